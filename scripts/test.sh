@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: the normal build, the unit tests
+# under AddressSanitizer + UndefinedBehaviorSanitizer, the engine under ThreadSanitizer, and
+# each fuzz target for a bounded time.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+jobs=$(nproc)
+export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
+
+step() { echo; echo "== $*"; }
+
+step "build and test"
+bash "$root/scripts/build.sh" "$root/build"
+ctest --test-dir "$root/build" -j"$jobs" --output-on-failure --timeout 600
+
+step "unit tests under address and undefined-behaviour sanitizers"
+cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORVEL_BENCH=OFF \
+      -DQUORVEL_SANITIZE=address,undefined >/dev/null
+cmake --build "$root/build-asan"
+ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$root/scripts/lsan.supp" \
+  ctest --test-dir "$root/build-asan" -j"$jobs" -L unit --output-on-failure
+
+step "engine tests under thread sanitizer"
+cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORVEL_BENCH=OFF \
+      -DQUORVEL_SANITIZE=thread >/dev/null
+cmake --build "$root/build-tsan" --target engine_tests
+ctest --test-dir "$root/build-tsan" -j"$jobs" -L engine --output-on-failure
+
+step "fuzz targets"
+cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_BENCH=OFF \
+      -DQUORVEL_TESTS=OFF -DQUORVEL_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+cmake --build "$root/build-fuzz" --target fuzzers
+shopt -s nullglob
+for fuzzer in "$root"/build-fuzz/fuzz/fuzz_*; do
+  echo "-- $(basename "$fuzzer")"
+  corpus=$(mktemp -d)
+  "$fuzzer" -max_total_time="${QUORVEL_FUZZ_SECONDS:-20}" -rss_limit_mb=2048 -print_final_stats=0 "$corpus" 2>&1 | tail -n 2
+  rm -rf "$corpus"
+done
+echo; echo "all tests passed"

@@ -1,0 +1,26 @@
+#pragma once
+// File names split at "/" only: a name may hold "\" and ":".
+#include <optional>
+#include <string>
+#include <string_view>
+
+std::string ExtractFilePath(std::string_view path);  // up to and including the last "/"
+std::string ExtractFileName(std::string_view path);  // after the last "/"
+std::string ExtractFileExt(std::string_view path);   // from the last "." of the name, dot included
+std::string ChangeFileExt(std::string_view path, std::string_view ext);
+std::string JoinPath(std::string_view folder, std::string_view name);
+bool FileExists(const std::string& path);       // a regular file
+bool DirectoryExists(const std::string& path);
+
+// The program folder: QUORVEL_HOME when set, else the executable's folder (no trailing "/").
+std::string ProgramFolder();
+// The executable's full name inside the program folder; the settings, playlist and presets
+// files are named after it.
+std::string ApplicationExeName();
+
+// The user's music folder: the XDG music directory, else the home folder.
+std::string UserMusicFolder();
+
+// Resolves NAME ("a/b/c" allowed) below FOLDER ignoring ASCII letter case, one component at a
+// time: the exact name first, else the first case-insensitive match in sorted order.
+std::optional<std::string> ResolveFileIgnoringCase(const std::string& folder, std::string_view name);

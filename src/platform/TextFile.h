@@ -1,0 +1,28 @@
+#pragma once
+// Text files as the player reads and writes them: lines end at CR LF, a lone CR or a lone LF
+// when read; written as UTF-8 with CR LF after every line. Writes replace the file atomically.
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class TextReadResult { Ok, Missing, Unreadable };
+
+// Splits at CR LF, CR or LF; a last line without an ending counts, an empty text has no lines.
+std::vector<std::string> SplitLines(std::string_view text);
+
+bool IsValidUtf8(std::string_view bytes);
+std::string Windows1252ToUtf8(std::string_view bytes);
+// The bytes as UTF-8: unchanged when valid UTF-8 (a leading byte-order mark dropped), else
+// read as Windows-1252.
+std::string DecodeTextBytes(std::string_view bytes);
+
+// Reads a whole file's bytes. Missing: no such file; Unreadable: it exists but cannot be read
+// (permissions, I/O error, not a regular file).
+TextReadResult ReadFileBytes(const std::string& path, std::string& bytes);
+TextReadResult ReadTextLines(const std::string& path, std::vector<std::string>& lines);
+
+// Replaces the file with the bytes: a temporary file beside it, fsync, rename. On failure the
+// old file stays whole, no temporary is left, and error (when given) says why.
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error = nullptr);
+bool WriteTextLines(const std::string& path, const std::vector<std::string>& lines,
+                    std::string* error = nullptr);

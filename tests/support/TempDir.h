@@ -1,0 +1,23 @@
+#pragma once
+// A fresh folder for one test, removed with everything in it afterwards.
+#include <string>
+
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+    // Writes bytes to a file in the folder and returns its path.
+    std::string write(const std::string& name, const std::string& bytes) const;
+
+private:
+    std::string path_;
+};
+
+std::string ReadAll(const std::string& path);
+// Runs a shell command; returns its exit status (0 = success).
+int Run(const std::string& command);
