@@ -45,7 +45,7 @@ bool HasMarker(const ID3v1Block& Block)
 
 std::string FieldText(const ID3v1Block& Block, std::size_t Offset, std::size_t Size)
 {
-    return Latin1ToUtf8(TrimRight(std::string_view(Block.Bytes + Offset, Size)));
+    return Latin1ToUtf8(TrimRight(BeforeZero(std::string_view(Block.Bytes + Offset, Size))));
 }
 
 void PutField(ID3v1Block& Block, std::size_t Offset, std::size_t Size, const std::string& Text)
