@@ -1,20 +1,10 @@
 #include "equalizer/EqualizerPresets.h"
 
+#include "platform/ui/PlainForm.h"
+
 TEqualizerPresetsForm* EqualizerPresetsForm = nullptr;
 
-namespace {
-
-TFormDescription EqualizerPresetsFormDescription()
+TEqualizerPresetsForm::TEqualizerPresetsForm()
+    : TForm(PlainFormDescription("EqualizerPresetsForm", "Equalizer Presets", 282, 305, false))
 {
-    TFormDescription d;
-    d.Name = "EqualizerPresetsForm";
-    d.Caption = "Equalizer Presets";
-    d.Width = 282;
-    d.Height = 305;
-    d.Borderless = false;
-    return d;
 }
-
-} // namespace
-
-TEqualizerPresetsForm::TEqualizerPresetsForm() : TForm(EqualizerPresetsFormDescription()) {}

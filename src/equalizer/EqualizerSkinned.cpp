@@ -1,22 +1,11 @@
 #include "equalizer/EqualizerSkinned.h"
 
+#include "platform/ui/PlainForm.h"
+
 TEqualizerFormSkinned* EqualizerFormSkinned = nullptr;
 
-namespace {
-
-TFormDescription EqualizerFormSkinnedDescription()
-{
-    TFormDescription d;
-    d.Name = "EqualizerFormSkinned";
-    d.Caption = "Quorvel Audio Player Equalizer";
-    d.Width = 275;
-    d.Height = 116;
-    return d;
-}
-
-} // namespace
-
-TEqualizerFormSkinned::TEqualizerFormSkinned() : TSkinnedForm(EqualizerFormSkinnedDescription())
+TEqualizerFormSkinned::TEqualizerFormSkinned()
+    : TSkinnedForm(PlainFormDescription("EqualizerFormSkinned", "Quorvel Audio Player Equalizer", 275, 116, true))
 {
     SnapObjectID = soSnappedToEQ;
 }

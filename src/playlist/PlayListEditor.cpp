@@ -4,6 +4,7 @@
 #include "platform/Conversions.h"
 #include "platform/Random.h"
 #include "platform/TextFile.h"
+#include "platform/ui/PlainForm.h"
 #include "playlist/SongChoice.h"
 #include "shell/Deck.h"
 #include "skins/SkinUnit.h"
@@ -16,11 +17,8 @@ namespace {
 
 TFormDescription PlayListEditorFormDescription()
 {
-    TFormDescription d;
-    d.Name = "PlayListEditorForm";
-    d.Caption = "Quorvel Audio Player Playlist Editor";
-    d.Width = 300;
-    d.Height = 130;
+    TFormDescription d =
+        PlainFormDescription("PlayListEditorForm", "Quorvel Audio Player Playlist Editor", 300, 130, true);
     d.Components.push_back({.Kind = ckPaintBox, .Name = "PLTextWindow"});
     return d;
 }

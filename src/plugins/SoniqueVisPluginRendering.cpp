@@ -1,22 +1,11 @@
 #include "plugins/SoniqueVisPluginRendering.h"
 
+#include "platform/ui/PlainForm.h"
+
 TSoniqueVisPluginRenderingForm* SoniqueVisPluginRenderingForm = nullptr;
 
-namespace {
-
-TFormDescription SoniqueVisPluginRenderingFormDescription()
-{
-    TFormDescription d;
-    d.Name = "SoniqueVisPluginRenderingForm";
-    d.Caption = "Visual Effects";
-    d.Width = 300;
-    d.Height = 130;
-    return d;
-}
-
-} // namespace
-
-TSoniqueVisPluginRenderingForm::TSoniqueVisPluginRenderingForm() : TSkinnedForm(SoniqueVisPluginRenderingFormDescription())
+TSoniqueVisPluginRenderingForm::TSoniqueVisPluginRenderingForm()
+    : TSkinnedForm(PlainFormDescription("SoniqueVisPluginRenderingForm", "Visual Effects", 300, 130, true))
 {
     SnapObjectID = soSnappedToVisEx;
 }

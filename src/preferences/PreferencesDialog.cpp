@@ -1,20 +1,10 @@
 #include "preferences/PreferencesDialog.h"
 
+#include "platform/ui/PlainForm.h"
+
 TPreferencesDialogForm* PreferencesDialogForm = nullptr;
 
-namespace {
-
-TFormDescription PreferencesDialogFormDescription()
+TPreferencesDialogForm::TPreferencesDialogForm()
+    : TForm(PlainFormDescription("PreferencesDialogForm", "Preferences Dialog", 451, 338, false))
 {
-    TFormDescription d;
-    d.Name = "PreferencesDialogForm";
-    d.Caption = "Preferences Dialog";
-    d.Width = 451;
-    d.Height = 338;
-    d.Borderless = false;
-    return d;
 }
-
-} // namespace
-
-TPreferencesDialogForm::TPreferencesDialogForm() : TForm(PreferencesDialogFormDescription()) {}

@@ -1,20 +1,10 @@
 #include "preferences/SystemInfo.h"
 
+#include "platform/ui/PlainForm.h"
+
 TSystemInfoForm* SystemInfoForm = nullptr;
 
-namespace {
-
-TFormDescription SystemInfoFormDescription()
+TSystemInfoForm::TSystemInfoForm()
+    : TForm(PlainFormDescription("SystemInfoForm", "System Information", 297, 121, false))
 {
-    TFormDescription d;
-    d.Name = "SystemInfoForm";
-    d.Caption = "System Information";
-    d.Width = 297;
-    d.Height = 121;
-    d.Borderless = false;
-    return d;
 }
-
-} // namespace
-
-TSystemInfoForm::TSystemInfoForm() : TForm(SystemInfoFormDescription()) {}

@@ -6,6 +6,7 @@
 #include "platform/Paths.h"
 #include "platform/Random.h"
 #include "platform/TextFile.h"
+#include "platform/ui/PlainForm.h"
 #include "playlist/PlayListEditor.h"
 #include "skins/SkinUnit.h"
 
@@ -20,11 +21,7 @@ namespace {
 
 TFormDescription DeckFormDescription()
 {
-    TFormDescription d;
-    d.Name = "DeckForm";
-    d.Caption = "Quorvel Audio Player Deck";
-    d.Width = 300;
-    d.Height = 130;
+    TFormDescription d = PlainFormDescription("DeckForm", "Quorvel Audio Player Deck", 300, 130, true);
     d.Events = {{"OnCreate", "FormCreate"},
                 {"OnDestroy", "FormDestroy"},
                 {"OnActivate", "FormActivate"},

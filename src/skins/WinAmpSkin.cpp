@@ -1,20 +1,9 @@
 #include "skins/WinAmpSkin.h"
 
+#include "platform/ui/PlainForm.h"
+
 TWinAmpSkinForm* WinAmpSkinForm = nullptr;
 
-namespace {
-
-TFormDescription WinAmpSkinFormDescription()
+TWinAmpSkinForm::TWinAmpSkinForm() : TForm(PlainFormDescription("WinAmpSkinForm", "WinAmpSkinForm", 0, 0, false))
 {
-    TFormDescription d;
-    d.Name = "WinAmpSkinForm";
-    d.Caption = "WinAmpSkinForm";
-    d.Width = 0;
-    d.Height = 0;
-    d.Borderless = false;
-    return d;
 }
-
-} // namespace
-
-TWinAmpSkinForm::TWinAmpSkinForm() : TForm(WinAmpSkinFormDescription()) {}

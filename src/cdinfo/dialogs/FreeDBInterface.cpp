@@ -1,20 +1,10 @@
 #include "cdinfo/dialogs/FreeDBInterface.h"
 
+#include "platform/ui/PlainForm.h"
+
 TFreeDBInterfaceForm* FreeDBInterfaceForm = nullptr;
 
-namespace {
-
-TFormDescription FreeDBInterfaceFormDescription()
+TFreeDBInterfaceForm::TFreeDBInterfaceForm()
+    : TForm(PlainFormDescription("FreeDBInterfaceForm", "Retrieve CD Information", 313, 413, false))
 {
-    TFormDescription d;
-    d.Name = "FreeDBInterfaceForm";
-    d.Caption = "Retrieve CD Information";
-    d.Width = 313;
-    d.Height = 413;
-    d.Borderless = false;
-    return d;
 }
-
-} // namespace
-
-TFreeDBInterfaceForm::TFreeDBInterfaceForm() : TForm(FreeDBInterfaceFormDescription()) {}

@@ -1,20 +1,10 @@
 #include "cdinfo/dialogs/freedbMatchesDialog.h"
 
+#include "platform/ui/PlainForm.h"
+
 TfreedbMatchesDialogForm* freedbMatchesDialogForm = nullptr;
 
-namespace {
-
-TFormDescription freedbMatchesDialogFormDescription()
+TfreedbMatchesDialogForm::TfreedbMatchesDialogForm()
+    : TForm(PlainFormDescription("freedbMatchesDialogForm", "Multiple Matches found", 400, 200, false))
 {
-    TFormDescription d;
-    d.Name = "freedbMatchesDialogForm";
-    d.Caption = "Multiple Matches found";
-    d.Width = 400;
-    d.Height = 200;
-    d.Borderless = false;
-    return d;
 }
-
-} // namespace
-
-TfreedbMatchesDialogForm::TfreedbMatchesDialogForm() : TForm(freedbMatchesDialogFormDescription()) {}

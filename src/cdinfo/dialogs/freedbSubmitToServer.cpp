@@ -1,20 +1,10 @@
 #include "cdinfo/dialogs/freedbSubmitToServer.h"
 
+#include "platform/ui/PlainForm.h"
+
 TfreedbSubmitToServerForm* freedbSubmitToServerForm = nullptr;
 
-namespace {
-
-TFormDescription freedbSubmitToServerFormDescription()
+TfreedbSubmitToServerForm::TfreedbSubmitToServerForm()
+    : TForm(PlainFormDescription("freedbSubmitToServerForm", "Submit CD Information", 400, 420, false))
 {
-    TFormDescription d;
-    d.Name = "freedbSubmitToServerForm";
-    d.Caption = "Submit CD Information";
-    d.Width = 400;
-    d.Height = 420;
-    d.Borderless = false;
-    return d;
 }
-
-} // namespace
-
-TfreedbSubmitToServerForm::TfreedbSubmitToServerForm() : TForm(freedbSubmitToServerFormDescription()) {}

@@ -1,20 +1,9 @@
 #include "tags/dialog/TAGDialog.h"
 
+#include "platform/ui/PlainForm.h"
+
 TTAGDialogForm* TAGDialogForm = nullptr;
 
-namespace {
-
-TFormDescription TAGDialogFormDescription()
+TTAGDialogForm::TTAGDialogForm() : TForm(PlainFormDescription("TAGDialogForm", "File Info", 476, 349, false))
 {
-    TFormDescription d;
-    d.Name = "TAGDialogForm";
-    d.Caption = "File Info";
-    d.Width = 476;
-    d.Height = 349;
-    d.Borderless = false;
-    return d;
 }
-
-} // namespace
-
-TTAGDialogForm::TTAGDialogForm() : TForm(TAGDialogFormDescription()) {}
