@@ -1,6 +1,8 @@
 #include "shell/Deck.h"
 
 #include "audio/KestrovanAudioApi.h"
+#include "equalizer/EqualizerPresets.h"
+#include "equalizer/EqualizerSkinned.h"
 #include "platform/Conversions.h"
 #include "platform/MessageService.h"
 #include "platform/Paths.h"
@@ -8,6 +10,7 @@
 #include "platform/TextFile.h"
 #include "platform/ui/PlainForm.h"
 #include "playlist/PlayListEditor.h"
+#include "preferences/PreferencesDialog.h"
 #include "skins/SkinUnit.h"
 
 #include <QApplication>
@@ -247,8 +250,9 @@ void TDeckForm::LoadAudioAPI()
 
 void TDeckForm::SetAlwaysOnTop(bool OnTop)
 {
-    SetStayOnTop(OnTop);
-    PlayListEditorForm->SetStayOnTop(OnTop);
+    for (TForm* form : std::initializer_list<TForm*>{this, EqualizerFormSkinned, PlayListEditorForm, EqualizerPresetsForm,
+                                                     PreferencesDialogForm})
+        form->SetStayOnTop(OnTop);
 }
 
 void TDeckForm::SaveControlsPositions()

@@ -4,7 +4,10 @@
 #include "audio/KestrovanAudioApi.h"
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
+#include "equalizer/EqualizerPresets.h"
+#include "equalizer/EqualizerSkinned.h"
 #include "playlist/PlayListEditor.h"
+#include "preferences/PreferencesDialog.h"
 #include "shell/Deck.h"
 
 #include "MessageRecorder.h"
@@ -143,4 +146,20 @@ TEST_F(Startup, TheWindowManagersCloseAlsoMarksTheClosing)
     DeckForm->show();
     DeckForm->close();
     EXPECT_TRUE(ApplicationClosing);
+}
+
+TEST_F(Startup, DeactivationAppliesAlwaysOnTopAndKeepsWindowsVisible)
+{
+    Start();
+    DeckForm->show();
+    DeckForm->AlwaysOnTop = true;
+    DeckForm->AppDeactivate();
+    for (TForm* form : std::initializer_list<TForm*>{DeckForm, EqualizerFormSkinned, PlayListEditorForm,
+                                                     EqualizerPresetsForm, PreferencesDialogForm})
+        EXPECT_TRUE(form->StayOnTop()) << form->Name();
+    EXPECT_TRUE(DeckForm->isVisible());
+    DeckForm->AlwaysOnTop = false;
+    DeckForm->AppDeactivate();
+    EXPECT_FALSE(DeckForm->StayOnTop());
+    EXPECT_TRUE(DeckForm->isVisible());
 }
