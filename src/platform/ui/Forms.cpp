@@ -117,6 +117,7 @@ void TForm::BuildComponents()
             control->SetBounds(d.Left, d.Top, d.Width, d.Height);
             control->SetHint(d.Hint);
             control->SetVisible(d.Visible);
+            control->SetAlign(d.Align);
         }
         components_[d.Name] = component;
     }
@@ -152,6 +153,13 @@ QObject* TForm::FindComponent(const std::string& name) const
 void TForm::SetBounds(int left, int top, int width, int height)
 {
     setGeometry(left, top, std::max(width, 0), std::max(height, 0));
+    AlignControls(this);  // a hidden window gets its resize event only when shown
+}
+
+void TForm::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    AlignControls(this);
 }
 
 void TForm::SetStayOnTop(bool onTop)

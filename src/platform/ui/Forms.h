@@ -30,6 +30,7 @@ struct TComponentDescription {
     int Width = 0;       // image lists: the frame size
     int Height = 0;
     std::string Hint;
+    TAlign Align = alNone;
     bool Visible = true;
     bool Enabled = true;     // timers
     int Interval = 1000;     // timers
@@ -143,6 +144,7 @@ protected:
     // The form's component fields and handlers, given to the binder.
     virtual void Bind(TFormBinder& binder) {}
 
+    void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
