@@ -37,6 +37,7 @@ def id3v2(path):
     track = first_text(tags, ids('TRCK', 'TRK')).split('/')[0].strip()
     out('Track', int(track) if track.lstrip('+-').isdigit() else 0)
     comments = tags.getall(ids('COMM', 'COM'))
+    comments = [c for c in comments if not c.desc] or comments
     out('Comment', comments[-1].text[0] if comments and comments[-1].text else '')
     for name, long, short in (('Composer', 'TCOM', 'TCM'), ('Encoder', 'TENC', 'TEN'),
                               ('Copyright', 'TCOP', 'TCR'), ('Language', 'TLAN', 'TLA')):
