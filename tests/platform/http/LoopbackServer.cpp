@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <chrono>
+#include <cstdlib>
 #include <netinet/in.h>
 #include <poll.h>
 #include <stdexcept>
@@ -37,6 +38,7 @@ std::size_t ContentLength(const std::string& head)
 
 TLoopbackServer::TLoopbackServer(THandler handler) : handler_(std::move(handler))
 {
+    ::setenv("no_proxy", "127.0.0.1", 1);  // a proxy of the environment must not take these
     listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
