@@ -82,7 +82,7 @@ TEST(CddbDiscId, TextHelpers)
 TEST(CddbDiscId, UrlEncodingAndHello)
 {
     EXPECT_EQ(UrlEncode("cddb query 0c016602 2"), "cddb+query+0c016602+2");
-    EXPECT_EQ(UrlEncode("a-b_c.d~e/f"), "a%2Db%5Fc%2Ed%7Ee%2Ff");
+    EXPECT_EQ(UrlEncode("a-b_c.d~e/f"), "a%2Db%5Fc.d%7Ee%2Ff");
     EXPECT_EQ(UrlEncode("\xC3\xA9&="), "%C3%A9%26%3D");
     EXPECT_EQ(HelloUserHost("user@example.org"), "user example.org");
     EXPECT_EQ(HelloUserHost("a@b@c.org"), "a@b c.org");

@@ -22,7 +22,8 @@ protected:
     {
         transport.Drives["/dev/sr0"] = {"VENDOR  PRODUCT", TFakeDisc{1, 2, {{0, 0, 2, 0}, {0, 3, 10, 30}, {0, 6, 0, 0}}}};
         std::filesystem::create_directories(Database());
-        std::filesystem::copy_file(BuildFile("program/LocalCDDatabase/LocalCDDB.so"), Library());
+        std::filesystem::copy_file(BuildFile("program/LocalCDDatabase/LocalCDDB.so"), Library(),
+                                   std::filesystem::copy_options::overwrite_existing);
         cddb = std::make_unique<TCddb>();
         cddb->LocalCDDBPath = Library();
         cddb->OnStatusMessage = [this](TCddb&, const std::string& text) { status.push_back(text); };
