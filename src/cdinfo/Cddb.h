@@ -157,6 +157,7 @@ public:
 
     // Drives: true when the table of contents was read.
     bool SelectDriveByIndex(std::uint8_t Index);
+    // Device: the drive's device path, or the drive root of its track names ("/dev/sr0/").
     bool SelectDrive(const std::string& Device);
     bool ReadTOC();
 

@@ -92,6 +92,12 @@ TEST_F(LocalCDDB, ReadsAndWritesThatFail)
         EXPECT_EQ(status, std::vector<std::string>{"Invalid arguments"}) << hostile;
     }
     EXPECT_EQ(Files(), std::vector<std::string>{"LocalCDDatabase/LocalCDDB.so"});
+
+    dir.write("LocalCDDatabase/jazz", "a file where the category folder belongs");
+    cddb->CDInfo.Category = "jazz";
+    status.clear();
+    EXPECT_EQ(cddb->SaveLocal(), -2);
+    EXPECT_EQ(status, std::vector<std::string>{"Error creating the directory"});
 }
 
 TEST_F(LocalCDDB, ALibraryThatCannotBeUsedIsReportedByEveryOperation)
