@@ -84,7 +84,7 @@ std::string WriteModule(const TempDir& dir, const std::string& name)
 
 void Encode(const std::string& command)
 {
-    ASSERT_EQ(Run(command + " >/dev/null 2>&1"), 0) << command;
+    ASSERT_EQ(RunShell(command + " >/dev/null 2>&1"), 0) << command;
 }
 
 void ManualOutputTest::SetUp()
