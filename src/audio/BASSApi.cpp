@@ -10,6 +10,7 @@
 #include "playlist/PlaylistLine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 
 namespace {
@@ -133,11 +134,31 @@ std::string SongExt(const std::string& Path)
     return ext == ".TEMP" ? UpperExt(Path.substr(0, Path.size() - ext.size())) : ext;
 }
 
-// The channel the data fetches read: the song's for decoded kinds, else the recording.
-DWORD DataChannel()
+// The channel the data fetches read, the song's for decoded kinds, else the recording; as the
+// GUI thread last saw it, for the fetches of other threads.
+std::atomic<DWORD> PublishedDataChannel {RecordChannel};
+
+// On the GUI thread: the data channel of the current song, published for the other threads.
+DWORD PublishDataChannel()
 {
     DWORD channel = RecordChannel;
-    return SongFileType != sftCDTrack && SongChannel(channel) ? channel : RecordChannel;
+    if (SongFileType == sftCDTrack || !SongChannel(channel))
+        channel = RecordChannel;
+    PublishedDataChannel.store(channel, std::memory_order_relaxed);
+    return channel;
+}
+
+void FetchFFTData(DWORD Channel, TFFTData& Data)
+{
+    if (BASS_ChannelGetData(Channel, Data.data(), BASS_DATA_FFT1024) == DataError)
+        Data.fill(0);
+}
+
+void FetchWaveData(DWORD Channel, TWaveData& Data)
+{
+    const DWORD bytes = BASS_ChannelGetData(Channel, Data.data(), sizeof(Data));
+    const std::size_t filled = bytes == DataError ? 0 : std::min<std::size_t>(bytes, sizeof(Data)) / 2;
+    std::fill(Data.begin() + static_cast<std::ptrdiff_t>(filled), Data.end(), 0);
 }
 
 void Line(std::string& Text, const std::string& S) { Text += S + "\r"; }
@@ -296,6 +317,7 @@ void BassLoadSong()
     }
     if (loaded)
         SongLoaded = true;
+    PublishDataChannel();
 }
 
 void BassPlay()
@@ -338,6 +360,7 @@ void BassPlay()
         PlayStartTick = timeGetTime();
         MusicElapsedMs = 0;
     }
+    PublishDataChannel();
 }
 
 void BassPause()
@@ -435,6 +458,7 @@ void BassUpdatePosition()
         SongPositionPercent64 = PercentFrom(SongCurrentSeconds, SongTotalSeconds);
     }
     SongPositionPercent = static_cast<int>(SongPositionPercent64);
+    PublishDataChannel();
 }
 
 void BassCheckSongEnded()
@@ -452,26 +476,17 @@ void BassGetCDID()
     CDDBID = id ? id : "CDDB ID Not Found";
 }
 
-void BassFetchFFTData(TFFTData& Data)
-{
-    if (BASS_ChannelGetData(DataChannel(), Data.data(), BASS_DATA_FFT1024) == DataError)
-        Data.fill(0);
-}
+void BassFetchFFTData(TFFTData& Data) { FetchFFTData(PublishedDataChannel.load(std::memory_order_relaxed), Data); }
 
-void BassFetchWaveData(TWaveData& Data)
-{
-    const DWORD bytes = BASS_ChannelGetData(DataChannel(), Data.data(), sizeof(Data));
-    const std::size_t filled = bytes == DataError ? 0 : std::min<std::size_t>(bytes, sizeof(Data)) / 2;
-    std::fill(Data.begin() + static_cast<std::ptrdiff_t>(filled), Data.end(), 0);
-}
+void BassFetchWaveData(TWaveData& Data) { FetchWaveData(PublishedDataChannel.load(std::memory_order_relaxed), Data); }
 
-void BassGetFFTData() { BassFetchFFTData(FFTData); }
+void BassGetFFTData() { FetchFFTData(PublishDataChannel(), FFTData); }
 
-void BassGetWaveData() { BassFetchWaveData(WaveData); }
+void BassGetWaveData() { FetchWaveData(PublishDataChannel(), WaveData); }
 
 void BassGetLevel()
 {
-    const DWORD level = BASS_ChannelGetLevel(DataChannel());
+    const DWORD level = BASS_ChannelGetLevel(PublishDataChannel());
     ChannelLevel = level == DataError ? 0 : level;
 }
 

@@ -61,7 +61,8 @@ void BassGetDeviceInfo();
 void BassFreeAPI();
 
 // The data fetches into a caller's own buffer, for threads other than the GUI thread; zeros
-// when the library reports an error.
+// when the library reports an error. They read the channel that the GUI thread's last load,
+// play, position update or fetch found.
 void BassFetchFFTData(TFFTData& Data);
 void BassFetchWaveData(TWaveData& Data);
 

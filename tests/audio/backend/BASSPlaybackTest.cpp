@@ -443,7 +443,8 @@ TEST_F(Backend, DSPPluginBridgeRunsTheModuleOnTheMixer)
 // them and another thread fetches sound data; run under ThreadSanitizer this finds any race.
 TEST_F(Backend, CallbacksAndFetchesAreSafeAcrossThreads)
 {
-    LoadAndPlay(MakeWav(dir, "threads.wav", 4.0));
+    const std::string songs[] = {MakeWav(dir, "stereo.wav", 4.0), MakeWav(dir, "mono.wav", 4.0, 22050, 1)};
+    LoadAndPlay(songs[0]);
     std::atomic<bool> done {false};
     std::thread mixer([&] {
         while (!done)
@@ -459,6 +460,8 @@ TEST_F(Backend, CallbacksAndFetchesAreSafeAcrossThreads)
     });
     EQEnabled = true;
     for (int i = 0; i < 200; ++i) {
+        if (i % 25 == 0)
+            LoadAndPlay(songs[i / 25 % 2]);
         EQPreampPosition = i % 101;
         EQBandPositions.fill((i * 7) % 101);
         AudioApplyEQSettings();
