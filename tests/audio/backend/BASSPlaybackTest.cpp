@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 using TFrames = std::vector<std::int16_t>;
@@ -181,6 +183,46 @@ TEST_F(Backend, EachFileKindLoadsPlaysPausesResumesSeeksAndStops)
     }
 }
 
+// A CD track from a disc image: played by the CD channel, watched through the recording.
+TEST_F(Backend, CDTrackPlaysPausesResumesSeeksAndStops)
+{
+    ASSERT_EQ(RunShell("sox -n -r 44100 -c 2 -b 16 -e signed -L -t raw '" + dir.file("disc.bin") +
+                       "' synth 4 sine 500 vol 0.5"),
+              0);
+    const std::string cue = dir.write("disc.cue", "FILE \"disc.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n");
+    BASS_CDFree();
+    ASSERT_TRUE(BASS_CDInit(cue.c_str(), 0));
+
+    LoadAndPlay(dir.file("Track01.cda"));
+    EXPECT_EQ(SongFileType, sftCDTrack);
+    EXPECT_EQ(SongTotalSeconds, 4);
+    EXPECT_EQ(ChannelCount, 2);
+    EXPECT_EQ(CDDBID, BASS_CDGetID(BASS_CDID_CDDB));
+    EXPECT_NE(CDDBID, "CDDB ID Not Found");
+    EXPECT_GT(Peak(Advance(44100)), 1000);
+    EXPECT_EQ(Position(), 1);
+    AudioGetLevel();  // the recording of the CD input
+    EXPECT_GT(ChannelLevel & 0xFFFF, 32u);
+
+    AudioPause();
+    EXPECT_EQ(Peak(Advance(4410)), 0);
+    EXPECT_FALSE(Ended());
+    AudioResume();
+    EXPECT_GT(Peak(Advance(4410)), 1000);
+    SongPositionPercent = 50;
+    AudioSeek();
+    EXPECT_EQ(Position(), 2);
+    VolumeLevel = 0;
+    AudioSetVolume();
+    EXPECT_EQ(Peak(Advance(4410)), 0);
+    VolumeLevel = 100;
+    AudioSetVolume();
+    EXPECT_GT(Peak(Advance(4410)), 1000);
+    AudioStop();
+    EXPECT_EQ(PlayerState, psStopped);
+    EXPECT_EQ(Peak(Advance(4410)), 0);
+}
+
 TEST_F(Backend, FailedLoadsShowTheirBox)
 {
     const std::string missing = dir.file("missing");
@@ -205,6 +247,8 @@ TEST_F(Backend, FailedLoadsShowTheirBox)
         EXPECT_FALSE(SongLoaded);
         Messages().VerifyAndClear();
     }
+    BassGetCDID();
+    EXPECT_EQ(CDDBID, "CDDB ID Not Found");
     // A kind the player does not know loads nothing and says nothing; playing it is an error.
     Load(dir.write("song.flac", "fLaC"));
     EXPECT_EQ(SongFileType, sftNone);
@@ -237,6 +281,26 @@ TEST_F(Backend, LengthIsRoundedHalvesToEvenAndBitrateComesFromTheFileSize)
         EXPECT_EQ(SongBitrateKbps, c.bitrate);
         EXPECT_EQ(ChannelCount, c.channelCount);
     }
+}
+
+TEST_F(Backend, FilesOfTwoGibibytesKeepAPositiveBitrate)
+{
+    const std::int64_t data = std::int64_t {1} << 31;
+    const std::string path = MakeConstantWav(dir, "big.wav", 0, 0);
+    // The header of a 2 GiB data chunk; the samples are a hole of zeros.
+    std::string header = ReadAll(path);
+    const auto put = [&](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            header[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    put(4, static_cast<std::uint32_t>(36 + data));
+    put(40, static_cast<std::uint32_t>(data));
+    dir.write("big.wav", header);
+    ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(44 + data)), 0);
+    Load(path);
+    ASSERT_TRUE(SongLoaded);
+    EXPECT_EQ(SongTotalSeconds, 12174);
+    EXPECT_EQ(SongBitrateKbps, 1411);
 }
 
 TEST_F(Backend, SongEndsOnlyAfterItsLastSampleWasHeard)
