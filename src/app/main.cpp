@@ -1,5 +1,6 @@
 // The program body.
 #include "app/ProgramBody.h"
+#include "audio/BASSApi.h"
 #include "platform/MessageService.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/QtMessageService.h"
@@ -11,6 +12,9 @@
 
 int main(int argc, char** argv)
 {
+    // The units' initialisations end with the audio back-end's registration.
+    RegisterBASSApi();
+
     // The windows dock by moving each other, which Wayland does not allow a client to do.
     if (!std::getenv("QT_QPA_PLATFORM") && std::getenv("WAYLAND_DISPLAY"))
         ::setenv("QT_QPA_PLATFORM", "xcb", 1);
