@@ -20,6 +20,7 @@ struct TEventBinding {
     std::string Handler;
 };
 
+// Written with designated initializers, naming only what differs from the defaults.
 struct TComponentDescription {
     TComponentKind Kind = ckImage;
     std::string Name;
@@ -29,11 +30,11 @@ struct TComponentDescription {
     int Width = 0;       // image lists: the frame size
     int Height = 0;
     std::string Hint;
-    std::vector<TEventBinding> Events;
     bool Visible = true;
-    bool Enabled = true;  // timers
-    int Interval = 1000;  // timers
+    bool Enabled = true;     // timers
+    int Interval = 1000;     // timers
     TColor Color = clBlack;  // panels
+    std::vector<TEventBinding> Events;
 };
 
 struct TFormDescription {
