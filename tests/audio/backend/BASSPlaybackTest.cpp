@@ -426,6 +426,7 @@ TEST_F(Backend, FlatEqualizerOnStereoAndMonoSongs)
         SongPositionPercent = 0;
         AudioSeek();
         AudioInstallEQ();
+        AudioInstallEQ();  // replaces the first attachment: the sound is filtered once
         const TFrames filtered = Advance(8192);
         AudioRemoveEQ();
         ASSERT_EQ(filtered.size(), plain.size());
@@ -531,6 +532,8 @@ TEST_F(Backend, CallbacksAndFetchesAreSafeAcrossThreads)
         AudioApplyEQSettings();
         AudioInstallEQ();
         AudioInstallAutoVolume();
+        if (i % 3 == 0)
+            AudioInstallAutoVolume();  // resets the state of a running callback
         CurrentDSPModule = i % 2 ? &g_quarter : nullptr;
         AudioInstallDSPPlugin();
         AudioGetFFTData();
