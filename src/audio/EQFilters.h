@@ -41,7 +41,14 @@ void SetEQBand(int Index, int Channels, double Bandwidth, double Gain);
 // The gain-weighted mean of the band coefficients, and OutputScale := 0.9999 * Preamp.
 void CalcCombinedCoefficients(double Preamp);
 void ClearEQHistory();
-double ClipSample(double v);
+inline double ClipSample(double v)
+{
+    if (v <= -32768.0)
+        return -32768.0;
+    if (v >= 32767.0)
+        return 32767.0;
+    return v;
+}
 
 // One section with the combined coefficients, on inputs x[n], x[n-2] and outputs y[n-1], y[n-2].
 double FilterSampleCombined(double X0, double X2, double Y1, double Y2);

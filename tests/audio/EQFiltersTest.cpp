@@ -205,4 +205,20 @@ TEST_F(EQFiltersTest, ChannelsKeepTheirOwnHistories)
         ASSERT_EQ(frames[i], 0) << i;
 }
 
+TEST_F(EQFiltersTest, BlockFilterMatchesFrameByFrame)
+{
+    SetSliders(70, {90, 20, 75, 50, 0, 100, 35, 60, 85, 10});
+    auto noise = StereoSine(1234, 9000, 1001);
+    for (std::size_t i = 0; i < noise.size(); ++i)
+        noise[i] = static_cast<std::int16_t>(noise[i] + int((i * 7919) % 4001) - 2000);
+    auto block = noise;
+    EQFilterStereoBlock(block.data(), 1001);  // odd: the last frame goes alone
+    ClearEQHistory();
+    for (std::size_t i = 0; i < 1001; ++i) {
+        FilterFrame10Band(noise[i * 2], noise[i * 2 + 1]);
+        ASSERT_NEAR(block[i * 2], noise[i * 2], 1) << i;
+        ASSERT_NEAR(block[i * 2 + 1], noise[i * 2 + 1], 1) << i;
+    }
+}
+
 }  // namespace
