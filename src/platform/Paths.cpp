@@ -84,7 +84,7 @@ std::string ProgramFolder()
     return folder.size() > 1 ? folder.substr(0, folder.size() - 1) : folder;
 }
 
-std::string ApplicationExeName() { return JoinPath(ProgramFolder(), ExtractFileName(ExecutablePath())); }
+std::string ProgramExeName() { return JoinPath(ProgramFolder(), ExtractFileName(ExecutablePath())); }
 
 std::string UserMusicFolder()
 {

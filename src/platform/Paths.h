@@ -16,7 +16,7 @@ bool DirectoryExists(const std::string& path);
 std::string ProgramFolder();
 // The executable's full name inside the program folder; the settings, playlist and presets
 // files are named after it.
-std::string ApplicationExeName();
+std::string ProgramExeName();
 
 // The user's music folder: the XDG music directory, else the home folder.
 std::string UserMusicFolder();

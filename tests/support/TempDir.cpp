@@ -36,7 +36,7 @@ std::string ReadAll(const std::string& path)
     return s.str();
 }
 
-int Run(const std::string& command)
+int RunShell(const std::string& command)
 {
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -20,4 +20,4 @@ private:
 
 std::string ReadAll(const std::string& path);
 // Runs a shell command; returns its exit status (0 = success).
-int Run(const std::string& command);
+int RunShell(const std::string& command);
