@@ -127,7 +127,15 @@ TSamplePair Sample(TPair p)
     return {p[0], p[1]};
 }
 
-__attribute__((target_clones("arch=x86-64-v3", "default"))) void FilterBlockLocked(std::int16_t* Frames,
+// Multi-versioned functions are resolved while the program loads, before ThreadSanitizer is
+// ready, so its builds keep one version.
+#ifdef __SANITIZE_THREAD__
+#define EQ_TARGET_CLONES
+#else
+#define EQ_TARGET_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
+#endif
+
+EQ_TARGET_CLONES void FilterBlockLocked(std::int16_t* Frames,
                                                                                    std::size_t Count)
 {
     TVector a[VectorCount], g[VectorCount], b[VectorCount], f[VectorCount], ga[VectorCount], c[VectorCount],
