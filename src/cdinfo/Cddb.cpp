@@ -169,7 +169,7 @@ std::string UrlEncode(std::string_view text)
         const auto byte = static_cast<unsigned char>(c);
         if (c == ' ')
             encoded += '+';
-        else if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
+        else if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '.')
             encoded += c;
         else
             encoded += {'%', hex[byte >> 4], hex[byte & 15]};

@@ -109,7 +109,7 @@ std::string LeftPart(std::string_view text, std::size_t n);
 std::string RightPart(std::string_view text, std::size_t n);
 int DigitSum(int n);
 
-// "+" for a space, letters and digits as they are, every other byte as %XX.
+// "+" for a space, letters, digits and "." as they are, every other byte as %XX.
 std::string UrlEncode(std::string_view text);
 // "user host" from user@host (split at the last "@"); empty without "@".
 std::string HelloUserHost(std::string_view address);
@@ -157,6 +157,7 @@ public:
 
     // Drives: true when the table of contents was read.
     bool SelectDriveByIndex(std::uint8_t Index);
+    // Device: the drive's device path, or the drive root of its track names ("/dev/sr0/").
     bool SelectDrive(const std::string& Device);
     bool ReadTOC();
 

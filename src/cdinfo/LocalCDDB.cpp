@@ -116,9 +116,9 @@ TLocalCDDB::TLocalCDDB(const std::string& libraryPath) : Dir(ExtractFilePath(lib
         proc = reinterpret_cast<Proc>(dlsym(handle_, name));
         return proc != nullptr;
     };
-    const bool complete = lookup(setVersion_, "SetVersion") & lookup(writeCDData_, "WriteCDData") &
-                          lookup(readCDData_, "ReadCDData") & lookup(createCDDBString_, "CreateCDDBString") &
-                          lookup(parseCDDBString_, "ParseCDDBString") & lookup(findMatches_, "FindMatches");
+    const bool complete = lookup(setVersion_, "SetVersion") && lookup(writeCDData_, "WriteCDData") &&
+                          lookup(readCDData_, "ReadCDData") && lookup(createCDDBString_, "CreateCDDBString") &&
+                          lookup(parseCDDBString_, "ParseCDDBString") && lookup(findMatches_, "FindMatches");
     if (!complete) {
         dlclose(handle_);
         throw ELocalCDDBError("Dll is invalid. Maybe a wrong version?");

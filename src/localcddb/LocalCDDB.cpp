@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <unistd.h>
 
 #define LOCALCDDB_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -106,12 +107,15 @@ LOCALCDDB_EXPORT int32_t WriteCDData(TLocalCDDBRecord* record, const char* dir, 
     const std::string path = EntryPath(dir, category, entry.DiscID);
     if (path.empty())
         return -1;
+    const std::string folder = ExtractFilePath(path);
     std::error_code error;
-    std::filesystem::create_directories(ExtractFilePath(path), error);
-    if (!DirectoryExists(ExtractFilePath(path)))
+    std::filesystem::create_directories(folder, error);
+    if (!DirectoryExists(folder))
         return -2;
-    if (!WriteFileAtomically(path, FormatXmcdEntry(entry, clientName, true)))
+    if (::access(folder.c_str(), W_OK) != 0)
         return -3;
+    if (!WriteFileAtomically(path, FormatXmcdEntry(entry, clientName, true)))
+        return -4;
     // The disc lives in one category only: the newest save.
     for (const std::string_view other : CddbCategories)
         if (other != category)
@@ -121,10 +125,11 @@ LOCALCDDB_EXPORT int32_t WriteCDData(TLocalCDDBRecord* record, const char* dir, 
 
 LOCALCDDB_EXPORT int32_t ReadCDData(TLocalCDDBRecord* record, const char* dir, const char* discId, int32_t)
 {
-    if (!record || EntryPath(dir, "misc", Trim(Text(discId))).empty())
+    const std::string id = Trim(Text(discId));
+    if (!record || Text(dir).empty() || !IsCddbDiscIdText(id))
         return -1;
     for (const std::string_view category : CddbCategories) {
-        const std::string path = EntryPath(dir, category, Trim(Text(discId)));
+        const std::string path = EntryPath(dir, category, id);
         if (!FileExists(path))
             continue;
         std::string bytes;

@@ -39,7 +39,7 @@ typedef struct {
 } TLocalCDDBRecord;
 
 /* Results: 0 or more for success. Write: -1 invalid arguments, -2 the category folder could
-   not be made, -3 the file could not be made, -4 it could not be written. Read: -1 invalid
+   not be made, -3 no file can be made in it, -4 the file could not be written. Read: -1 invalid
    arguments, -2 no such entry, -3 unreadable, -4 corrupt. Parse: -4 corrupt. Create: -1 the
    buffer is too small. FindMatches: -1 none. */
 typedef int32_t (*TSetVersionProc)(const char* clientName, int32_t textBufferSize);

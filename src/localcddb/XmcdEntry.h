@@ -12,7 +12,7 @@ struct TXmcdTrack {
     std::uint8_t Minute = 0;
     std::uint8_t Second = 0;
     std::uint8_t Frame = 0;
-    bool IsAudio = true;
+    bool IsAudio = false;
 };
 
 inline constexpr int XmcdMaxTracks = 99;

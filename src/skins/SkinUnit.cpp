@@ -238,12 +238,14 @@ void GetSkinTextFontValue(const std::string& Line, const std::string& Key, std::
     if (u.find(Key) == std::string::npos)
         return;
     const std::size_t equals = u.find('=');
-    // At most 20 characters, never cutting one apart.
+    // At most 20 characters (a character: a byte and up to three continuation bytes),
+    // never cutting one apart.
     std::size_t end = equals + 1;
-    for (int chars = 0; end < u.size() && chars < 20; ++chars)
-        do
+    for (int chars = 0; end < u.size() && chars < 20; ++chars) {
+        ++end;
+        for (int k = 0; k < 3 && end < u.size() && (static_cast<unsigned char>(u[end]) & 0xC0) == 0x80; ++k)
             ++end;
-        while (end < u.size() && (static_cast<unsigned char>(u[end]) & 0xC0) == 0x80);
+    }
     Value = u.substr(equals + 1, end - equals - 1);
 }
 

@@ -173,6 +173,45 @@ std::optional<std::string> FrameContent(const Frame& frame, std::uint8_t version
     return skip <= data.size() ? data.substr(skip) : std::string();
 }
 
+// The content of a frame that can feed a field: readable, with a known text encoding.
+std::optional<std::string> TextContent(const Frame& frame, std::uint8_t version)
+{
+    std::optional<std::string> content = FrameContent(frame, version);
+    if (!content || content->empty() || static_cast<unsigned char>((*content)[0]) > 3)
+        return std::nullopt;
+    return content;
+}
+
+bool HasEmptyDescription(std::string_view comment)
+{
+    if (comment.size() < 5)
+        return comment.size() == 4;
+    const bool wide = comment[0] == 1 || comment[0] == 2;
+    std::string_view description = comment.substr(4);
+    if (wide && description.size() >= 2 &&
+        (description.substr(0, 2) == "\xFF\xFE" || description.substr(0, 2) == "\xFE\xFF"))
+        description.remove_prefix(2);
+    return description.empty() || description[0] == 0 || (wide && description.size() < 2);
+}
+
+// The comment is the last comment frame without a content description, else the last one.
+std::ptrdiff_t CommentFrame(const std::vector<Frame>& frames, std::uint8_t version)
+{
+    const std::string id = version == 2 ? kSlots[sComment].ShortID : kSlots[sComment].LongID;
+    std::ptrdiff_t last = -1, plain = -1;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        if (frames[i].ID != id)
+            continue;
+        const std::optional<std::string> content = TextContent(frames[i], version);
+        if (!content)
+            continue;
+        last = static_cast<std::ptrdiff_t>(i);
+        if (HasEmptyDescription(*content))
+            plain = last;
+    }
+    return plain >= 0 ? plain : last;
+}
+
 std::string DecodeText(std::uint8_t encoding, std::string_view bytes)
 {
     switch (encoding) {
@@ -308,12 +347,14 @@ void ReplaceFrames(std::vector<Frame>& frames, Slot slot, std::uint8_t version, 
     };
     std::ptrdiff_t at = -1;
     if (slot == sComment || slot == sLink) {
-        // The frame that was read: the last one with the ID; other comments and links stay.
-        for (std::size_t i = frames.size(); i-- > 0;)
-            if (matches(frames[i])) {
-                at = static_cast<std::ptrdiff_t>(i);
-                break;
-            }
+        // The frame that was read; other comments and links stay.
+        if (slot == sComment) {
+            at = CommentFrame(frames, version);
+        } else {
+            for (std::size_t i = frames.size(); i-- > 0 && at < 0;)
+                if (matches(frames[i]))
+                    at = static_cast<std::ptrdiff_t>(i);
+        }
         if (at >= 0)
             frames.erase(frames.begin() + at);
     } else {
@@ -386,13 +427,14 @@ bool TID3v2::ReadFromFile(const std::string& FileName)
     std::array<std::string, kSlots.size()> slots;
     for (const Frame& frame : tag.Frames) {
         for (std::size_t s = 0; s < kSlots.size(); ++s) {
-            if (frame.ID != (tag.MajorVersion == 2 ? kSlots[s].ShortID : kSlots[s].LongID))
+            if (s == sComment || frame.ID != (tag.MajorVersion == 2 ? kSlots[s].ShortID : kSlots[s].LongID))
                 continue;
-            const std::optional<std::string> content = FrameContent(frame, tag.MajorVersion);
-            if (content && !content->empty() && static_cast<unsigned char>((*content)[0]) <= 3)
+            if (const std::optional<std::string> content = TextContent(frame, tag.MajorVersion))
                 slots[s] = content->substr(0, kFrameReadLimit);
         }
     }
+    if (const std::ptrdiff_t comment = CommentFrame(tag.Frames, tag.MajorVersion); comment >= 0)
+        slots[sComment] = TextContent(tag.Frames[static_cast<std::size_t>(comment)], tag.MajorVersion)->substr(0, kFrameReadLimit);
     auto textOf = [&](Slot first, Slot fallback) {
         std::string text = DecodeFrameText(slots[first]);
         return text.empty() ? DecodeFrameText(slots[fallback]) : text;

@@ -290,6 +290,19 @@ TEST(ID3v2, ClearedFieldsLoseTheirFrames)
     ExpectFrames(file, first + Frame23("TIT2", Latin1("T")));
 }
 
+TEST(ID3v2, CommentIsTheFrameWithoutDescription)
+{
+    TempDir dir;
+    const std::string normalisation = Frame23("COMM", Latin1("engiTunNORM\0 000001A4 00000190"s));
+    const std::string file = dir.write("a.mp3", Tag(3, Frame23("COMM", Latin1("eng\0Main"s)) + normalisation, 200) + kAudio);
+    TID3v2 tag = ReadTag(file);
+    EXPECT_EQ(tag.Comment(), "Main");
+    tag.SetComment("Caf\xC3\xA9 \xE2\x98\x83");
+    ASSERT_TRUE(tag.SaveToFile(file));
+    ExpectFrames(file, Frame23("COMM", "\x01" "eng\0\0\xFF\xFE" "C\0a\0f\0\xE9\0 \0\x03\x26"s) + normalisation);
+    EXPECT_EQ(ReadTag(file).Comment(), "Caf\xC3\xA9 \xE2\x98\x83");
+}
+
 TEST(ID3v2, RemoveFromFileLeavesTheAudio)
 {
     TempDir dir;

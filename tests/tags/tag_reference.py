@@ -37,6 +37,7 @@ def id3v2(path):
     track = first_text(tags, ids('TRCK', 'TRK')).split('/')[0].strip()
     out('Track', int(track) if track.lstrip('+-').isdigit() else 0)
     comments = tags.getall(ids('COMM', 'COM'))
+    comments = [c for c in comments if not c.desc] or comments
     out('Comment', comments[-1].text[0] if comments and comments[-1].text else '')
     for name, long, short in (('Composer', 'TCOM', 'TCM'), ('Encoder', 'TENC', 'TEN'),
                               ('Copyright', 'TCOP', 'TCR'), ('Language', 'TLAN', 'TLA')):
@@ -58,12 +59,16 @@ def id3v1(path):
     out('Genre', frames['TCON'].genres[0] if 'TCON' in frames and frames['TCON'].genres else '')
 
 
+def stream(info, bitrate_key):
+    out('Channels', info.channels)
+    out('SampleRate', info.sample_rate)
+    out(bitrate_key, info.bitrate // 1000)
+    out('Duration', '%.6f' % info.length)
+
+
 def ogg(path):
     f = mutagen.oggvorbis.OggVorbis(path)
-    out('Channels', f.info.channels)
-    out('SampleRate', f.info.sample_rate)
-    out('NominalBitRate', f.info.bitrate // 1000)
-    out('Duration', '%.6f' % f.info.length)
+    stream(f.info, 'NominalBitRate')
     out('Vendor', f.tags.vendor)
     for key in ('TITLE', 'ARTIST', 'ALBUM', 'DATE', 'GENRE', 'COMMENT', 'TRACKNUMBER'):
         values = f.tags.get(key)
@@ -72,18 +77,13 @@ def ogg(path):
 
 def wav(path):
     f = mutagen.wave.WAVE(path)
-    out('Channels', f.info.channels)
-    out('SampleRate', f.info.sample_rate)
+    stream(f.info, 'BitRate')
     out('BitsPerSample', f.info.bits_per_sample)
-    out('Duration', '%.6f' % f.info.length)
 
 
 def wma(path):
     f = mutagen.asf.ASF(path)
-    out('Channels', f.info.channels)
-    out('SampleRate', f.info.sample_rate)
-    out('BitRate', f.info.bitrate // 1000)
-    out('Duration', '%.6f' % f.info.length)
+    stream(f.info, 'BitRate')
     for name, key in (('Title', 'Title'), ('Artist', 'Author'), ('Album', 'WM/AlbumTitle'),
                       ('Year', 'WM/Year'), ('Genre', 'WM/Genre'), ('Comment', 'Description'),
                       ('Track', 'WM/Track')):

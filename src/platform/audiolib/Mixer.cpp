@@ -2,18 +2,24 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 
 namespace audiolib {
 
 namespace {
 constexpr std::size_t ChunkFrames = 4096;
 
-void AddScaled(float* mix, const std::int16_t* block, std::size_t count, float left, float right)
+// Gains in 1/65536: full volume adds the samples as they are.
+void AddScaled(std::int32_t* mix, const std::int16_t* block, std::size_t count, float left, float right)
 {
+    auto l = static_cast<std::int32_t>(left * 65536 + 0.5f), r = static_cast<std::int32_t>(right * 65536 + 0.5f);
+    if (l == 65536 && r == 65536) {
+        for (std::size_t i = 0; i < count * 2; ++i)
+            mix[i] += block[i];
+        return;
+    }
     for (std::size_t i = 0; i < count; ++i) {
-        mix[i * 2] += block[i * 2] * left;
-        mix[i * 2 + 1] += block[i * 2 + 1] * right;
+        mix[i * 2] += (block[i * 2] * l + 32768) >> 16;
+        mix[i * 2 + 1] += (block[i * 2 + 1] * r + 32768) >> 16;
     }
 }
 }  // namespace
@@ -43,7 +49,7 @@ void TMixer::RenderChunk(std::int16_t* out, std::size_t count)
     std::fill(out, out + count * 2, 0);
     if (!running_)
         return;
-    mix_.assign(count * 2, 0.0f);
+    mix_.assign(count * 2, 0);
     block_.resize(count * 2);
     float left = 0, right = 0;
     for (auto& [handle, channel] : channels_) {
@@ -63,7 +69,7 @@ void TMixer::RenderChunk(std::int16_t* out, std::size_t count)
     }
     recorder_.Feed(block_.data(), count);
     for (std::size_t i = 0; i < count * 2; ++i)
-        out[i] = static_cast<std::int16_t>(std::clamp(std::lrint(mix_[i]), -32768L, 32767L));
+        out[i] = static_cast<std::int16_t>(std::clamp(mix_[i], -32768, 32767));
 }
 
 }  // namespace audiolib

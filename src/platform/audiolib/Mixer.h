@@ -44,7 +44,7 @@ private:
     bool running_ = false;
     int master_ = 100;
     float cpu_ = 0;
-    std::vector<float> mix_;
+    std::vector<std::int32_t> mix_;
     std::vector<std::int16_t> block_;
 };
 

@@ -26,7 +26,10 @@ public:
             return false;
         rate_ = static_cast<int>(rate);
         channels_ = channels == 1 ? 1 : 2;
-        mpg123_scan(mh_);  // an exact length for VBR files without a header
+        // Without a header that gives the exact length (VBR without Xing), scan the frames.
+        long accurate = 0;
+        if (mpg123_getstate(mh_, MPG123_ACCURATE, &accurate, nullptr) != MPG123_OK || !accurate)
+            mpg123_scan(mh_);
         length_ = mpg123_length(mh_);
         return length_ >= 0;
     }

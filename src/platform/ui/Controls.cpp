@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -95,10 +96,68 @@ TControl::TControl(QWidget* parent) : QWidget(parent)
     setMouseTracking(true);
 }
 
+void AlignControls(QWidget* parent)
+{
+    static bool aligning = false;
+    if (aligning || !parent)
+        return;
+    aligning = true;
+    QRect rest = parent->rect();
+    std::vector<TControl*> aligned[alClient + 1];
+    for (QObject* child : parent->children())
+        if (auto* control = qobject_cast<TControl*>(child); control && control->Visible())
+            aligned[control->Align()].push_back(control);
+    std::vector<TControl*> changed;
+    auto place = [&](TControl* c, const QRect& r) {
+        c->setGeometry(r.x(), r.y(), std::max(r.width(), 0), std::max(r.height(), 0));
+        changed.push_back(c);
+    };
+    for (TControl* c : aligned[alTop]) {
+        place(c, QRect(rest.left(), rest.top(), rest.width(), c->height()));
+        rest.setTop(rest.top() + c->height());
+    }
+    for (TControl* c : aligned[alBottom]) {
+        place(c, QRect(rest.left(), rest.bottom() + 1 - c->height(), rest.width(), c->height()));
+        rest.setBottom(rest.bottom() - c->height());
+    }
+    for (TControl* c : aligned[alLeft]) {
+        place(c, QRect(rest.left(), rest.top(), c->width(), rest.height()));
+        rest.setLeft(rest.left() + c->width());
+    }
+    for (TControl* c : aligned[alRight]) {
+        place(c, QRect(rest.right() + 1 - c->width(), rest.top(), c->width(), rest.height()));
+        rest.setRight(rest.right() - c->width());
+    }
+    for (TControl* c : aligned[alClient])
+        place(c, rest);
+    aligning = false;
+    for (TControl* c : changed)
+        c->CheckSize();
+}
+
 void TControl::SetBounds(int left, int top, int width, int height)
 {
     setGeometry(left, top, std::max(width, 0), std::max(height, 0));
+    Realign();
     CheckSize();
+}
+
+void TControl::SetVisible(bool visible)
+{
+    setVisible(visible);
+    Realign();
+}
+
+void TControl::SetAlign(TAlign align)
+{
+    align_ = align;
+    Realign();
+}
+
+void TControl::Realign()
+{
+    if (align_ != alNone)
+        AlignControls(parentWidget());
 }
 
 void TControl::CheckSize()
@@ -106,6 +165,7 @@ void TControl::CheckSize()
     if (size() == lastSize_)
         return;
     lastSize_ = size();
+    AlignControls(this);
     Resized();
 }
 

@@ -33,6 +33,14 @@ using TMouseMoveEvent = std::function<void(QObject* Sender, TShiftState Shift, i
 // the application title, and the program carries on.
 void RunHandler(const std::function<void()>& handler);
 
+// Where a control sits in its parent: aligned controls take, in their creation order, the top,
+// bottom, left and right strips of what their parent has left (keeping their own height or
+// width), and the client control the rest. Hidden controls take nothing.
+enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+// Lays out PARENT's aligned controls; runs whenever the parent's size or an aligned
+// control's size, alignment or visibility changes.
+void AlignControls(QWidget* parent);
+
 // The application's numbered cursors. Number 0 and every number without a cursor show the
 // default cursor; registering or removing a number updates every control that shows it.
 constexpr int crDefault = 0;
@@ -57,7 +65,9 @@ public:
     void SetWidth(int width) { SetBounds(Left(), Top(), width, Height()); }
     void SetHeight(int height) { SetBounds(Left(), Top(), Width(), height); }
     bool Visible() const { return !isHidden(); }
-    void SetVisible(bool visible) { setVisible(visible); }
+    void SetVisible(bool visible);
+    TAlign Align() const { return align_; }
+    void SetAlign(TAlign align);
 
     std::string Hint() const { return toolTip().toStdString(); }
     void SetHint(const std::string& hint) { setToolTip(QString::fromStdString(hint)); }
@@ -87,10 +97,13 @@ protected:
 
 private:
     friend void RefreshScreenCursor(int number);
+    friend void AlignControls(QWidget* parent);
     void ApplyCursor();
     void CheckSize();
+    void Realign();
 
     int cursor_ = crDefault;
+    TAlign align_ = alNone;
     bool clicked_ = false;
     QSize lastSize_{0, 0};
 };

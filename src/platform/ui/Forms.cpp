@@ -1,5 +1,6 @@
 #include "platform/ui/Forms.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QShowEvent>
 #include <QWindow>
@@ -76,6 +77,13 @@ void TForm::Free()
     delete this;
 }
 
+void TForm::Close()
+{
+    hide();
+    if (Application().MainForm() == this)
+        QCoreApplication::exit(0);
+}
+
 void TForm::BuildComponents()
 {
     for (const TComponentDescription& d : description_.Components) {
@@ -117,6 +125,7 @@ void TForm::BuildComponents()
             control->SetBounds(d.Left, d.Top, d.Width, d.Height);
             control->SetHint(d.Hint);
             control->SetVisible(d.Visible);
+            control->SetAlign(d.Align);
         }
         components_[d.Name] = component;
     }
@@ -152,6 +161,13 @@ QObject* TForm::FindComponent(const std::string& name) const
 void TForm::SetBounds(int left, int top, int width, int height)
 {
     setGeometry(left, top, std::max(width, 0), std::max(height, 0));
+    AlignControls(this);  // a hidden window gets its resize event only when shown
+}
+
+void TForm::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    AlignControls(this);
 }
 
 void TForm::SetStayOnTop(bool onTop)
@@ -195,4 +211,38 @@ void TForm::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange)
         Fire(isActiveWindow() ? OnActivate : OnDeactivate);
+}
+
+TApplication& Application()
+{
+    static TApplication application;
+    return application;
+}
+
+int TApplication::Run()
+{
+    const QMetaObject::Connection deactivation =
+        QObject::connect(qApp, &QGuiApplication::applicationStateChanged, [this](Qt::ApplicationState state) {
+            if (state != Qt::ApplicationActive && OnDeactivate)
+                RunHandler([this] { OnDeactivate(nullptr); });
+        });
+    const int result = QApplication::exec();
+    QObject::disconnect(deactivation);
+    return result;
+}
+
+void TApplication::DestroyForms()
+{
+    while (!forms_.empty()) {
+        TForm* form = forms_.back();
+        forms_.pop_back();
+        form->Free();
+    }
+}
+
+void TApplication::Minimize()
+{
+    for (TForm* form : forms_)
+        if (form->Visible())
+            form->showMinimized();
 }

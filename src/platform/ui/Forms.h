@@ -30,6 +30,7 @@ struct TComponentDescription {
     int Width = 0;       // image lists: the frame size
     int Height = 0;
     std::string Hint;
+    TAlign Align = alNone;
     bool Visible = true;
     bool Enabled = true;     // timers
     int Interval = 1000;     // timers
@@ -112,6 +113,8 @@ public:
 
     void Create();
     void Free();
+    // Hides the form; closing the application's main form ends its message loop.
+    void Close();
 
     std::string Name() const { return objectName().toStdString(); }
     int Left() const { return geometry().x(); }
@@ -143,6 +146,7 @@ protected:
     // The form's component fields and handlers, given to the binder.
     virtual void Bind(TFormBinder& binder) {}
 
+    void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -155,3 +159,30 @@ private:
     TFormDescription description_;
     std::map<std::string, QObject*> components_;
 };
+
+// The application: its forms in creation order, the first one the main form; its message
+// loop, which runs until the main form closes; its deactivation event.
+class TApplication {
+public:
+    // Creates and builds a form; the reference is set before the form's OnCreate runs.
+    template <class T> void CreateForm(T*& reference)
+    {
+        reference = new T;
+        forms_.push_back(reference);
+        reference->Create();
+    }
+    TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front(); }
+    int Run();
+    // Destroys the forms in the reverse of their creation order.
+    void DestroyForms();
+    // Minimises every visible form.
+    void Minimize();
+
+    // The whole application lost the focus.
+    TNotifyEvent OnDeactivate;
+
+private:
+    std::vector<TForm*> forms_;
+};
+
+TApplication& Application();

@@ -1,6 +1,7 @@
 #include "platform/ui/Forms.h"
 
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -174,4 +175,73 @@ TEST_F(FormsTest, ActivationEvents)
     EXPECT_FALSE(a->Active());
     a->Free();
     b->Free();
+}
+
+TEST(Align, PanelsTakeTheirStripsInOrderAndTheClientTheRest)
+{
+    TForm form({.Name = "PlayListEditorForm",
+                .Width = 300,
+                .Height = 130,
+                .Components = {
+                    {.Kind = ckPanel, .Name = "Panel1", .Align = alClient},
+                    {.Kind = ckPanel, .Name = "PLTopPanel", .Parent = "Panel1", .Height = 20, .Align = alTop},
+                    {.Kind = ckPanel, .Name = "PLBottomPanel", .Parent = "Panel1", .Height = 38, .Align = alBottom},
+                    {.Kind = ckPanel, .Name = "PLLeftPanel", .Parent = "Panel1", .Width = 25, .Align = alLeft},
+                    {.Kind = ckPanel, .Name = "Hidden", .Parent = "Panel1", .Width = 40, .Align = alLeft,
+                     .Visible = false},
+                    {.Kind = ckPanel, .Name = "PLRightPanel", .Parent = "Panel1", .Width = 25, .Align = alRight},
+                    {.Kind = ckPaintBox, .Name = "PLLeftCanvas", .Parent = "PLLeftPanel", .Align = alClient},
+                    {.Kind = ckImage, .Name = "PLVerticalLeftImage", .Parent = "PLLeftPanel", .Height = 29,
+                     .Align = alTop},
+                }});
+    form.Create();
+    auto rect = [&](const char* name) {
+        const auto* c = dynamic_cast<TControl*>(form.FindComponent(name));
+        return std::to_string(c->Left()) + "," + std::to_string(c->Top()) + " " + std::to_string(c->Width()) + "x" +
+               std::to_string(c->Height());
+    };
+    std::vector<std::string> resized;
+    dynamic_cast<TPanel*>(form.FindComponent("PLLeftPanel"))->OnResize = [&](QObject*) {
+        resized.push_back(rect("PLLeftCanvas"));
+    };
+    EXPECT_EQ(rect("Panel1"), "0,0 300x130");
+    EXPECT_EQ(rect("PLTopPanel"), "0,0 300x20");
+    EXPECT_EQ(rect("PLBottomPanel"), "0,92 300x38");
+    EXPECT_EQ(rect("PLLeftPanel"), "0,20 25x72");
+    EXPECT_EQ(rect("PLRightPanel"), "275,20 25x72");
+    EXPECT_EQ(rect("PLVerticalLeftImage"), "0,0 25x29");
+    EXPECT_EQ(rect("PLLeftCanvas"), "0,29 25x43");
+
+    form.SetBounds(0, 0, 350, 180);
+    EXPECT_EQ(rect("PLBottomPanel"), "0,142 350x38");
+    EXPECT_EQ(rect("PLRightPanel"), "325,20 25x122");
+    EXPECT_EQ(resized, std::vector<std::string>{"0,29 25x93"});  // children laid out before OnResize
+}
+
+TEST_F(FormsTest, TheApplicationCreatesInOrderAndDestroysInReverse)
+{
+    struct TFirst : TTestForm {
+        TFirst() { Tag = "first "; }
+    };
+    struct TSecond : TTestForm {
+        TSecond() { Tag = "second "; }
+    };
+    static TFirst* first = nullptr;
+    static TSecond* second = nullptr;
+    Application().CreateForm(first);
+    Application().CreateForm(second);
+    EXPECT_EQ(Application().MainForm(), first);
+    second->show();
+    first->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(first));
+    events.clear();
+    Application().Minimize();
+    QTimer::singleShot(0, [] { second->Close(); });  // not the main form: the loop goes on
+    QTimer::singleShot(20, [] { first->Close(); });
+    EXPECT_EQ(Application().Run(), 0);
+    EXPECT_FALSE(first->Visible());
+    second->show();
+    std::erase_if(events, [](const std::string& e) { return e.find("activate") != std::string::npos; });
+    Application().DestroyForms();
+    EXPECT_EQ(events, (std::vector<std::string>{"hide", "hide", "show", "hide", "destroy", "destroy"}));
 }
