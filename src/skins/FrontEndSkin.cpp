@@ -614,7 +614,9 @@ TBitmap TFrontEndSkinForm::LoadSheet(const TSkinSheet& Sheet, const std::string&
 
 void TFrontEndSkinForm::LoadPlaylistTextFile(const std::string& SkinPath)
 {
-    ::LoadPlaylistTextFile(SkinPath, PlaylistTextFile, DefaultSkinFolder, PlaylistTextList, PlaylistListBoxStyle);
+    std::vector<std::string> scratch;
+    std::vector<std::string>& lines = SkinnedWindows.PlaylistTextList ? *SkinnedWindows.PlaylistTextList : scratch;
+    ::LoadPlaylistTextFile(SkinPath, PlaylistTextFile, DefaultSkinFolder, lines, PlaylistListBoxStyle);
     if (SkinnedWindows.ApplyPlaylistListBoxStyle)
         SkinnedWindows.ApplyPlaylistListBoxStyle(PlaylistListBoxStyle);
 }

@@ -1,11 +1,15 @@
 #include "skins/SkinnedWindows.h"
 
+#include "platform/ui/PlainForm.h"
+
+#include <QPalette>
+#include <QWidget>
+
 #include <stdexcept>
 
 TSkinnedWindows SkinnedWindows;
 
 int PLMinWidth = 0, PLMinHeight = 0, VisExMinWidth = 0, VisExMinHeight = 0;
-std::vector<std::string> PlaylistTextList;
 TPlaylistListBoxStyle PlaylistListBoxStyle;
 
 TForm& TSkinnedWindows::Window(TSkinWindow window) const
@@ -15,6 +19,19 @@ TForm& TSkinnedWindows::Window(TSkinWindow window) const
     if (!form)
         throw std::logic_error("the skinned windows are not set");
     return *form;
+}
+
+void ApplyListBoxStyle(QWidget& List, const TPlaylistListBoxStyle& Style)
+{
+    QPalette palette = List.palette();
+    palette.setColor(QPalette::Text, ColorToQColor(Style.FontColor));
+    palette.setColor(QPalette::Base, ColorToQColor(Style.Color));
+    List.setPalette(palette);
+    if (!Style.FontName.empty()) {
+        QFont font = List.font();
+        font.setFamily(QString::fromStdString(Style.FontName));
+        List.setFont(font);
+    }
 }
 
 namespace {
@@ -164,4 +181,12 @@ std::vector<TComponentDescription> VisExSkinComponents()
         ImageList("VisExTitleBarRestImageList", 15, 15),
         ImageList("VisExTitleBarButtonsImageList", 9, 9),
     };
+}
+
+TFormDescription SkinnedWindowDescription(const char* Name, const char* Caption, int Width, int Height,
+                                          std::vector<TComponentDescription> Components)
+{
+    TFormDescription d = PlainFormDescription(Name, Caption, Width, Height, true);
+    d.Components = std::move(Components);
+    return d;
 }

@@ -17,11 +17,15 @@ struct TSkinnedWindows {
     TForm* VisEx = nullptr;
     // The windows' own painters, run by a load after their pictures are cut.
     std::function<void()> DrawEQDiagramImage;
+    std::function<void()> CalculatePLMultipliers;
     std::function<void()> ConstructPlayListView;
     std::function<void()> PlaylistPanel1Resize;
+    std::function<void()> CalculateVisExMultipliers;
     std::function<void()> ConstructVisExView;
     // Applies the skin text file's list colours and font to the playlist's list.
     std::function<void(const TPlaylistListBoxStyle&)> ApplyPlaylistListBoxStyle;
+    // The list the skin text file is read into (the deck's).
+    std::vector<std::string>* PlaylistTextList = nullptr;
 
     TForm& Window(TSkinWindow window) const;
 };
@@ -42,8 +46,10 @@ template <class T> T& SkinComponent(TSkinWindow window, const std::string& name)
 // The smallest inner sizes of the playlist editor and the visualisation window.
 extern int PLMinWidth, PLMinHeight, VisExMinWidth, VisExMinHeight;
 
-// The lines of the last skin text file read, and the list look they give.
-extern std::vector<std::string> PlaylistTextList;
+// Gives a list widget the colours and font (when named) of the style.
+void ApplyListBoxStyle(QWidget& List, const TPlaylistListBoxStyle& Style);
+
+// The list look the skin text files give.
 extern TPlaylistListBoxStyle PlaylistListBoxStyle;
 
 // The skinned components of the equalizer, the playlist editor and the visualisation window,
@@ -51,3 +57,6 @@ extern TPlaylistListBoxStyle PlaylistListBoxStyle;
 std::vector<TComponentDescription> EqualizerSkinComponents();
 std::vector<TComponentDescription> PlaylistSkinComponents();
 std::vector<TComponentDescription> VisExSkinComponents();
+// A borderless window's description holding the components.
+TFormDescription SkinnedWindowDescription(const char* Name, const char* Caption, int Width, int Height,
+                                          std::vector<TComponentDescription> Components);

@@ -15,8 +15,11 @@ inline std::string GeneratedDefaultSkin()
     return std::string(QUORVEL_PROGRAM_DIR) + "/skins/Default";
 }
 
+// A plain window holding the components, without their handlers.
 inline TForm* MakeWindow(const std::string& name, std::vector<TComponentDescription> components)
 {
+    for (TComponentDescription& c : components)
+        c.Events.clear();
     auto* form = new TForm(TFormDescription{.Name = name, .Width = 300, .Height = 130, .Components = std::move(components)});
     form->Create();
     return form;
