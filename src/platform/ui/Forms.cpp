@@ -26,6 +26,8 @@ void BindComponentEvent(QObject* component, const TEventBinding& binding, const 
         if (event == "OnMouseMove") return void(control->OnMouseMove = HandlerOf<TMouseMoveEvent>(binder, binding));
         if (auto* panel = dynamic_cast<TPanel*>(component); panel && event == "OnResize")
             return void(panel->OnResize = HandlerOf<TNotifyEvent>(binder, binding));
+        if (auto* box = dynamic_cast<TPaintBox*>(component); box && event == "OnPaint")
+            return void(box->OnPaint = HandlerOf<TNotifyEvent>(binder, binding));
     } else if (auto* timer = dynamic_cast<TTimer*>(component); timer && event == "OnTimer") {
         return void(timer->OnTimer = HandlerOf<TNotifyEvent>(binder, binding));
     }

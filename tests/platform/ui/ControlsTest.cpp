@@ -3,6 +3,7 @@
 
 #include "MessageRecorder.h"
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QTest>
 #include <QWindow>
@@ -124,6 +125,26 @@ TEST(PaintBox, KeepsWhatIsDrawnOutsidePaintEvents)
     box.SetWidth(10);
     EXPECT_EQ(box.Canvas().Pixel(7, 2), 0x00FF00);
     EXPECT_EQ(box.Canvas().Image().width(), 10);
+}
+
+TEST(PaintBox, OnPaintDrawsBeforeTheBoxIsShown)
+{
+    QWidget parent;
+    TPaintBox box(&parent);
+    box.SetBounds(0, 0, 5, 5);
+    int paints = 0;
+    box.OnPaint = [&](QObject*) {
+        ++paints;
+        box.Canvas().SetPixel(2, 2, 0x0000FF);
+    };
+    EXPECT_EQ(QRgbToColor(box.grab().toImage().pixel(2, 2)), 0x0000FF);
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    QTest::qWait(20);
+    paints = 0;
+    box.update();
+    QTest::qWait(50);
+    EXPECT_EQ(paints, 1);  // drawing inside the paint asks for no second paint
 }
 
 TEST(Cursors, ControlsFollowTheirNumberedCursor)
