@@ -1,0 +1,308 @@
+#include "audio/EQFilters.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+#include <numbers>
+
+namespace {
+
+using TSamplePair = std::array<double, 2>;  // left, right
+constexpr int LaneCount = EQBandCount * 2;
+using TLanes = std::array<double, LaneCount>;
+
+struct TFilterBank {
+    std::array<EQBandRecord, EQBandCount> Bands {};
+    double CombinedAlpha2 = 0, CombinedBeta2 = 0, CombinedGamma2 = 0;
+    double OutputScale = 0;
+    int Channels = 2;
+    std::array<TSamplePair, EQHistorySize> X {}, Y {};
+    // The bands laid out for the block filter: lane 2 * band + channel holds that band's
+    // coefficients and its output history on that channel.
+    TLanes A {}, G {}, B {}, F {};
+    TLanes Y1 {}, Y2 {};  // y[n-1], y[n-2]
+};
+
+std::mutex BankLock;
+TFilterBank Bank;
+
+void ComputeBand(EQBandRecord& band, double Bandwidth, double Gain)
+{
+    const double Fs = OutputSamplingRate;
+    band.Bandwidth = Bandwidth;
+    band.GainFactor = Gain > 0 ? Gain * 0.999 / 14 : Gain * 0.2 / 14;
+    double w0 = 2 * std::numbers::pi * band.Frequency / Fs;
+    double q = (std::sqrt(4 * Bandwidth * Bandwidth + 1) + 1) / (2 * Bandwidth);
+    double theta = w0 / q;
+    double t = std::sin(theta) / (std::cos(theta) - std::cos(w0));
+    double beta = (t - 1) / ((t + 1) * 2);
+    double gamma = (0.5 + beta) * std::cos(w0);
+    double alpha = (0.5 - beta) / 2;
+    band.Alpha2 = 2 * alpha;
+    band.Beta2 = 2 * beta;
+    band.Gamma2 = 2 * gamma;
+}
+
+void SetLanesLocked(int Index)
+{
+    const EQBandRecord& band = Bank.Bands[Index];
+    for (int channel = 0; channel < 2; ++channel) {
+        int lane = Index * 2 + channel;
+        Bank.A[lane] = band.Alpha2;
+        Bank.G[lane] = band.Gamma2;
+        Bank.B[lane] = band.Beta2;
+        Bank.F[lane] = band.GainFactor;
+    }
+}
+
+void SetBandLocked(int Index, double Bandwidth, double Gain)
+{
+    ComputeBand(Bank.Bands[Index], Bandwidth, Gain);
+    SetLanesLocked(Index);
+}
+
+void CombineLocked(double Preamp)
+{
+    int n = 1;
+    double a = 0, b = 0, g = 0;
+    for (const EQBandRecord& band : Bank.Bands) {
+        if (band.GainFactor != 0)
+            ++n;
+        a += band.Alpha2 * band.GainFactor;
+        b += band.Beta2 * band.GainFactor;
+        g += band.Gamma2 * band.GainFactor;
+    }
+    Bank.CombinedAlpha2 = a / n;
+    Bank.CombinedBeta2 = b / n;
+    Bank.CombinedGamma2 = g / n;
+    Bank.OutputScale = 0.9999 * Preamp;
+}
+
+template <typename T>
+void Shift(std::array<T, EQHistorySize>& history, const T& newest)
+{
+    for (int i = 0; i < EQHistoryLength - 1; ++i)
+        history[i] = history[i + 1];
+    history[EQHistoryLength - 1] = newest;
+}
+
+double Filter10BandLocked(int Channel, double X0, double X2)
+{
+    double acc = X0;
+    for (int lane = Channel; lane < LaneCount; lane += 2) {
+        double out = Bank.A[lane] * (X0 - X2) + Bank.G[lane] * Bank.Y1[lane] - Bank.B[lane] * Bank.Y2[lane];
+        Bank.Y2[lane] = Bank.Y1[lane];
+        Bank.Y1[lane] = out;
+        acc += Bank.F[lane] * out;
+    }
+    return ClipSample(acc * Bank.OutputScale);
+}
+
+void FilterFrameLocked(std::int16_t& Left, std::int16_t& Right)
+{
+    auto& X = Bank.X;
+    Shift(X, TSamplePair {static_cast<double>(Left), static_cast<double>(Right)});
+    TSamplePair y {Filter10BandLocked(0, X[3][0], X[1][0]), Filter10BandLocked(1, X[3][1], X[1][1])};
+    Shift(Bank.Y, y);
+    Left = static_cast<std::int16_t>(std::trunc(y[0]));
+    Right = static_cast<std::int16_t>(std::trunc(y[1]));
+}
+
+// FilterFrameLocked over a block, with the twenty lanes in four-wide vectors and the
+// histories held in registers. Two frames are computed from the same two past outputs
+// (y[n+1] written out through y[n]), which halves the chain of dependent steps; an odd last
+// frame takes the one-frame path. Built for AVX2 as well as the baseline, chosen at load time.
+typedef double TVector __attribute__((vector_size(32)));
+typedef double TPair __attribute__((vector_size(16)));
+constexpr int VectorCount = LaneCount / 4;
+
+TPair Pair(const TSamplePair& p)
+{
+    return TPair {p[0], p[1]};
+}
+
+TSamplePair Sample(TPair p)
+{
+    return {p[0], p[1]};
+}
+
+__attribute__((target_clones("arch=x86-64-v3", "default"))) void FilterBlockLocked(std::int16_t* Frames,
+                                                                                   std::size_t Count)
+{
+    TVector a[VectorCount], g[VectorCount], b[VectorCount], f[VectorCount], ga[VectorCount], c[VectorCount],
+        gb[VectorCount], y1[VectorCount], y2[VectorCount];
+#pragma GCC unroll 5
+    for (int v = 0; v < VectorCount; ++v) {
+        std::memcpy(&a[v], &Bank.A[v * 4], sizeof(TVector));
+        std::memcpy(&g[v], &Bank.G[v * 4], sizeof(TVector));
+        std::memcpy(&b[v], &Bank.B[v * 4], sizeof(TVector));
+        std::memcpy(&f[v], &Bank.F[v * 4], sizeof(TVector));
+        std::memcpy(&y1[v], &Bank.Y1[v * 4], sizeof(TVector));
+        std::memcpy(&y2[v], &Bank.Y2[v * 4], sizeof(TVector));
+        ga[v] = g[v] * a[v];
+        c[v] = g[v] * g[v] - b[v];
+        gb[v] = g[v] * b[v];
+    }
+    const TPair scale = {Bank.OutputScale, Bank.OutputScale};
+    const TPair low = {-32768.0, -32768.0}, high = {32767.0, 32767.0};
+    // The last four inputs and outputs, oldest first.
+    TPair x0 = Pair(Bank.X[0]), x1 = Pair(Bank.X[1]), x2 = Pair(Bank.X[2]), x3 = Pair(Bank.X[3]);
+    TPair o0 = Pair(Bank.Y[0]), o1 = Pair(Bank.Y[1]), o2 = Pair(Bank.Y[2]), o3 = Pair(Bank.Y[3]);
+    auto input = [&](std::size_t i) {
+        return TPair {static_cast<double>(Frames[i * 2]), static_cast<double>(Frames[i * 2 + 1])};
+    };
+    // Input plus the bands' sum (left and right lanes of acc), scaled and clipped, stored
+    // truncated toward zero.
+#define EQ_SPREAD(d) __builtin_shufflevector(d, d, 0, 1, 0, 1)
+#define EQ_SUM(acc) (__builtin_shufflevector(acc, acc, 0, 1) + __builtin_shufflevector(acc, acc, 2, 3))
+    auto output = [&](std::size_t i, TPair x, TPair sum) {
+        TPair y = (x + sum) * scale;
+        y = y <= low ? low : y;
+        y = y >= high ? high : y;
+        Frames[i * 2] = static_cast<std::int16_t>(y[0]);
+        Frames[i * 2 + 1] = static_cast<std::int16_t>(y[1]);
+        return y;
+    };
+    for (std::size_t i = 0; i + 1 < Count; i += 2) {
+        TPair xa = input(i), xb = input(i + 1);
+        TVector da = EQ_SPREAD(xa - x2), db = EQ_SPREAD(xb - x3);
+        TVector accA = {0, 0, 0, 0}, accB = {0, 0, 0, 0};
+#pragma GCC unroll 5
+        for (int v = 0; v < VectorCount; ++v) {
+            TVector ya = a[v] * da + g[v] * y1[v] - b[v] * y2[v];
+            TVector yb = a[v] * db + ga[v] * da + c[v] * y1[v] - gb[v] * y2[v];
+            y2[v] = ya;
+            y1[v] = yb;
+            accA += f[v] * ya;
+            accB += f[v] * yb;
+        }
+        x0 = x2;
+        x1 = x3;
+        x2 = xa;
+        x3 = xb;
+        o0 = o2;
+        o1 = o3;
+        o2 = output(i, xa, EQ_SUM(accA));
+        o3 = output(i + 1, xb, EQ_SUM(accB));
+    }
+#undef EQ_SPREAD
+#undef EQ_SUM
+    Bank.X[0] = Sample(x0);
+    Bank.X[1] = Sample(x1);
+    Bank.X[2] = Sample(x2);
+    Bank.X[3] = Sample(x3);
+    Bank.Y[0] = Sample(o0);
+    Bank.Y[1] = Sample(o1);
+    Bank.Y[2] = Sample(o2);
+    Bank.Y[3] = Sample(o3);
+#pragma GCC unroll 5
+    for (int v = 0; v < VectorCount; ++v) {
+        std::memcpy(&Bank.Y1[v * 4], &y1[v], sizeof(TVector));
+        std::memcpy(&Bank.Y2[v * 4], &y2[v], sizeof(TVector));
+    }
+    if (Count % 2 != 0)
+        FilterFrameLocked(Frames[Count * 2 - 2], Frames[Count * 2 - 1]);
+}
+
+// The filter bank's start: histories cleared, the ten bands computed for two channels.
+const bool Initialised = [] {
+    ClearEQHistory();
+    InitEQBands(2, EQCentreFrequencies);
+    return true;
+}();
+
+}  // namespace
+
+EQCoefficients CurrentEQCoefficients()
+{
+    std::lock_guard lock(BankLock);
+    return {Bank.Bands, Bank.CombinedAlpha2, Bank.CombinedBeta2, Bank.CombinedGamma2, Bank.OutputScale};
+}
+
+void InitEQBands(int Channels, const std::array<double, EQBandCount>& Frequencies)
+{
+    std::lock_guard lock(BankLock);
+    Bank.Channels = Channels;
+    for (int i = 0; i < EQBandCount; ++i) {
+        Bank.Bands[i].Frequency = Frequencies[i];
+        SetBandLocked(i, 1.4, 14.0);
+    }
+}
+
+void SetEQBand(int Index, int Channels, double Bandwidth, double Gain)
+{
+    if (Index < 0 || Index >= EQBandCount)
+        return;
+    std::lock_guard lock(BankLock);
+    Bank.Channels = Channels;
+    SetBandLocked(Index, Bandwidth, Gain);
+}
+
+void CalcCombinedCoefficients(double Preamp)
+{
+    std::lock_guard lock(BankLock);
+    CombineLocked(Preamp);
+}
+
+void ClearEQHistory()
+{
+    std::lock_guard lock(BankLock);
+    Bank.X = {};
+    Bank.Y = {};
+    Bank.Y1 = {};
+    Bank.Y2 = {};
+}
+
+double FilterSampleCombined(double X0, double X2, double Y1, double Y2)
+{
+    std::lock_guard lock(BankLock);
+    double acc = X0 + Bank.CombinedAlpha2 * (X0 - X2) + Bank.CombinedGamma2 * Y1 - Bank.CombinedBeta2 * Y2;
+    return ClipSample(acc * Bank.OutputScale);
+}
+
+double FilterSample10Band(int Channel, double X0, double X2)
+{
+    std::lock_guard lock(BankLock);
+    return Filter10BandLocked(Channel & 1, X0, X2);
+}
+
+void FilterFrame10Band(std::int16_t& Left, std::int16_t& Right)
+{
+    std::lock_guard lock(BankLock);
+    FilterFrameLocked(Left, Right);
+}
+
+void EQFilterStereoBlock(std::int16_t* Frames, std::size_t Count)
+{
+    std::lock_guard lock(BankLock);
+    FilterBlockLocked(Frames, Count);
+}
+
+void EQFilterMonoBlock(std::int16_t* Samples, std::size_t Count)
+{
+    std::lock_guard lock(BankLock);
+    std::int16_t frames[256 * 2];
+    for (std::size_t start = 0; start < Count; start += 256) {
+        std::size_t n = std::min<std::size_t>(256, Count - start);
+        for (std::size_t i = 0; i < n; ++i)
+            frames[i * 2] = frames[i * 2 + 1] = Samples[start + i];
+        FilterBlockLocked(frames, n);
+        for (std::size_t i = 0; i < n; ++i)
+            Samples[start + i] = frames[i * 2];
+    }
+}
+
+void BassApplyEQSettings()
+{
+    if (!EQEnabled)
+        return;
+    EQValues[0] = (EQPreampPosition - 50) * 2 / 100.0;
+    for (int b = 0; b < EQBandCount; ++b)
+        EQValues[b + 1] = (EQBandPositions[b] - 50) * 2 / 100.0;
+    std::lock_guard lock(BankLock);
+    for (int b = 0; b < EQBandCount; ++b)
+        SetBandLocked(b, 1.4, EQValues[b + 1] * 14.0);
+    double P = EQValues[0];
+    CombineLocked(P > 0 ? 4 * P + 1 : 1 - 0.8 * (-P));
+}

@@ -1,0 +1,75 @@
+#include "platform/audiolib/Mixer.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace audiolib {
+
+namespace {
+constexpr std::size_t ChunkFrames = 4096;
+
+// Gains in 1/65536: full volume adds the samples as they are.
+void AddScaled(std::int32_t* mix, const std::int16_t* block, std::size_t count, float left, float right)
+{
+    auto l = static_cast<std::int32_t>(left * 65536 + 0.5f), r = static_cast<std::int32_t>(right * 65536 + 0.5f);
+    if (l == 65536 && r == 65536) {
+        for (std::size_t i = 0; i < count * 2; ++i)
+            mix[i] += block[i];
+        return;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        mix[i * 2] += (block[i * 2] * l + 32768) >> 16;
+        mix[i * 2 + 1] += (block[i * 2 + 1] * r + 32768) >> 16;
+    }
+}
+}  // namespace
+
+TChannel* TMixer::Find(DWORD handle)
+{
+    if (handle == BASS_CD_CHANNEL)
+        return &cd_;
+    auto it = channels_.find(handle);
+    return it == channels_.end() ? nullptr : it->second.get();
+}
+
+void TMixer::Render(std::int16_t* out, std::size_t count)
+{
+    auto start = std::chrono::steady_clock::now();
+    std::lock_guard lock(lock_);
+    for (std::size_t done = 0; done < count; done += ChunkFrames)
+        RenderChunk(out + done * 2, std::min(ChunkFrames, count - done));
+    double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double period = static_cast<double>(count) / MixRate;
+    if (period > 0)
+        cpu_ += static_cast<float>((spent / period * 100 - cpu_) * 0.1);
+}
+
+void TMixer::RenderChunk(std::int16_t* out, std::size_t count)
+{
+    std::fill(out, out + count * 2, 0);
+    if (!running_)
+        return;
+    mix_.assign(count * 2, 0);
+    block_.resize(count * 2);
+    float left = 0, right = 0;
+    for (auto& [handle, channel] : channels_) {
+        if (!channel->IsPlaying())
+            continue;
+        channel->Render(block_.data(), count, latency_);
+        channel->Gains(master_, left, right);
+        AddScaled(mix_.data(), block_.data(), count, left, right);
+    }
+    // The CD channel also feeds the recording, which carries silence while no CD plays.
+    if (cd_.IsPlaying()) {
+        cd_.Render(block_.data(), count, latency_);
+        cd_.Gains(master_, left, right);
+        AddScaled(mix_.data(), block_.data(), count, left, right);
+    } else {
+        std::fill(block_.begin(), block_.end(), 0);
+    }
+    recorder_.Feed(block_.data(), count);
+    for (std::size_t i = 0; i < count * 2; ++i)
+        out[i] = static_cast<std::int16_t>(std::clamp(mix_[i], -32768, 32767));
+}
+
+}  // namespace audiolib

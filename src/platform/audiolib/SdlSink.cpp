@@ -1,0 +1,83 @@
+// The SDL2 audio device; SDL's dummy driver where no sound card or sound server answers.
+#include "platform/audiolib/OutputSink.h"
+
+#include <SDL.h>
+
+
+namespace audiolib {
+namespace {
+
+constexpr int PeriodFrames = 1024;
+
+class TSdlSink : public TOutputSink {
+public:
+    bool Open(int device, TRenderFunction render) override
+    {
+        render_ = std::move(render);
+        if (OpenDevice(device))
+            return true;
+        if (driverOpen_)
+            SDL_AudioQuit();
+        driverOpen_ = SDL_AudioInit("dummy") == 0;
+        return driverOpen_ && OpenDevice(-1);
+    }
+
+    void Close() override
+    {
+        if (device_ != 0)
+            SDL_CloseAudioDevice(device_);  // waits for a running callback
+        device_ = 0;
+        if (driverOpen_)
+            SDL_AudioQuit();
+        driverOpen_ = false;
+    }
+
+    std::size_t LatencyFrames() const override { return static_cast<std::size_t>(obtained_.samples); }
+
+    std::string Description() const override { return description_; }
+
+private:
+    bool OpenDevice(int device)
+    {
+        if (!driverOpen_)
+            driverOpen_ = SDL_AudioInit(nullptr) == 0;
+        if (!driverOpen_)
+            return false;
+        const char* name = device >= 0 ? SDL_GetAudioDeviceName(device, 0) : nullptr;
+        SDL_AudioSpec wanted {};
+        wanted.freq = 44100;
+        wanted.format = AUDIO_S16SYS;
+        wanted.channels = 2;
+        wanted.samples = PeriodFrames;
+        wanted.callback = Callback;
+        wanted.userdata = this;
+        device_ = SDL_OpenAudioDevice(name, 0, &wanted, &obtained_, 0);
+        if (device_ == 0)
+            return false;
+        const char* driver = SDL_GetCurrentAudioDriver();
+        description_ = std::string(name ? name : "Default device") + " (" + (driver ? driver : "SDL") + ")";
+        SDL_PauseAudioDevice(device_, 0);
+        return true;
+    }
+
+    static void Callback(void* self, Uint8* stream, int bytes)
+    {
+        static_cast<TSdlSink*>(self)->render_(reinterpret_cast<std::int16_t*>(stream),
+                                              static_cast<std::size_t>(bytes) / 4);
+    }
+
+    TRenderFunction render_;
+    SDL_AudioDeviceID device_ = 0;
+    SDL_AudioSpec obtained_ {};
+    bool driverOpen_ = false;
+    std::string description_;
+};
+
+}  // namespace
+
+std::shared_ptr<TOutputSink> MakeSdlSink()
+{
+    return std::make_shared<TSdlSink>();
+}
+
+}  // namespace audiolib
