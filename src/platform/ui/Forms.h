@@ -66,19 +66,19 @@ public:
 
     template <class F> void Handler(const std::string& name, void (F::*handler)(QObject*))
     {
-        F* self = static_cast<F*>(&FormRef());
+        F* self = static_cast<F*>(&form_);
         Add(name, TNotifyEvent([self, handler](QObject* s) { (self->*handler)(s); }));
     }
     template <class F> void Handler(const std::string& name, void (F::*handler)(QObject*, TMouseButton, TShiftState, int, int))
     {
-        F* self = static_cast<F*>(&FormRef());
+        F* self = static_cast<F*>(&form_);
         Add(name, TMouseEvent([self, handler](QObject* s, TMouseButton b, TShiftState sh, int x, int y) {
             (self->*handler)(s, b, sh, x, y);
         }));
     }
     template <class F> void Handler(const std::string& name, void (F::*handler)(QObject*, TShiftState, int, int))
     {
-        F* self = static_cast<F*>(&FormRef());
+        F* self = static_cast<F*>(&form_);
         Add(name, TMouseMoveEvent([self, handler](QObject* s, TShiftState sh, int x, int y) { (self->*handler)(s, sh, x, y); }));
     }
     // Sets the field to the component of that name and kind, or throws.
@@ -93,7 +93,6 @@ public:
     const THandler& Lookup(const std::string& name) const;
 
 private:
-    TForm& FormRef() { return form_; }
     void Add(const std::string& name, THandler handler);
     QObject* Find(const std::string& name) const;
 
