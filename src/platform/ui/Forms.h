@@ -112,8 +112,6 @@ public:
 
     void Create();
     void Free();
-    // Hides the form; closing the application's main form ends its message loop.
-    void Close();
 
     std::string Name() const { return objectName().toStdString(); }
     int Left() const { return geometry().x(); }
@@ -158,30 +156,3 @@ private:
     TFormDescription description_;
     std::map<std::string, QObject*> components_;
 };
-
-// The application: its forms in creation order, the first one the main form; its message
-// loop, which runs until the main form closes; its deactivation event.
-class TApplication {
-public:
-    // Creates and builds a form; the reference is set before the form's OnCreate runs.
-    template <class T> void CreateForm(T*& reference)
-    {
-        reference = new T;
-        forms_.push_back(reference);
-        reference->Create();
-    }
-    TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front(); }
-    int Run();
-    // Destroys the forms in the reverse of their creation order.
-    void DestroyForms();
-    // Minimises every visible form.
-    void Minimize();
-
-    // The whole application lost the focus.
-    TNotifyEvent OnDeactivate;
-
-private:
-    std::vector<TForm*> forms_;
-};
-
-TApplication& Application();
