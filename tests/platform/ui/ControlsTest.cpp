@@ -160,3 +160,26 @@ TEST(Cursors, ControlsFollowTheirNumberedCursor)
     EXPECT_FALSE(a.testAttribute(Qt::WA_SetCursor));
     EXPECT_FALSE(HasScreenCursor(8));
 }
+
+TEST(Canvas, TextOnAClearBrushLeavesTheBackground)
+{
+    TBitmap bitmap(160, 40);
+    bitmap.Canvas().Brush.Color = 0x00FF00;
+    bitmap.Canvas().FillRect(Rect(0, 0, 160, 40));
+    bitmap.Canvas().Brush.Style = bsClear;
+    bitmap.Canvas().Font = {"", 12, 0xFF0000};
+    bitmap.Canvas().TextOut(21, 8, "External Visuals");
+    int blue = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 160; ++x) {
+            const TColor c = bitmap.Canvas().Pixel(x, y);
+            if (c == 0xFF0000) {
+                ++blue;
+                EXPECT_GE(x, 21);
+                EXPECT_GE(y, 8);
+            }
+        }
+    EXPECT_GT(blue, 50);
+    EXPECT_EQ(bitmap.Canvas().Pixel(5, 5), 0x00FF00);
+    EXPECT_EQ(bitmap.Canvas().Pixel(159, 39), 0x00FF00);
+}
