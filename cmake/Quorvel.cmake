@@ -36,11 +36,17 @@ function(quorvel_test)
   endif()
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES
-      LABELS "${T_LABELS}"
-      TIMEOUT ${T_TIMEOUT}
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy;QUORVEL_SOURCE_DIR=${CMAKE_SOURCE_DIR};QUORVEL_BUILD_DIR=${CMAKE_BINARY_DIR};${T_ENV}")
+    DISCOVERY_TIMEOUT 60)
+  # The discovered tests' properties are set by a file that ctest reads after the discovery:
+  # gtest_discover_tests' own PROPERTIES split list values (labels, environment) apart.
+  set(env "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy;QUORVEL_SOURCE_DIR=${CMAKE_SOURCE_DIR};QUORVEL_BUILD_DIR=${CMAKE_BINARY_DIR};${T_ENV}")
+  set(properties ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_properties.cmake)
+  file(WRITE ${properties}
+    "if(DEFINED ${T_NAME}_TESTS)\n"
+    "  set_tests_properties(\${${T_NAME}_TESTS} PROPERTIES LABELS [==[${T_LABELS}]==] TIMEOUT ${T_TIMEOUT}\n"
+    "                       ENVIRONMENT [==[${env}]==])\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${properties})
 endfunction()
 
 # quorvel_fuzzer(NAME fuzz_x SOURCES ... LIBS ...): a libFuzzer target.

@@ -1,29 +1,41 @@
 // The program body.
+#include "app/ProgramBody.h"
+#include "audio/BASSApi.h"
 #include "platform/MessageService.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/QtMessageService.h"
+#include "shell/Deck.h"
 
 #include <QApplication>
-#include <QWidget>
 
 #include <cstdlib>
 
 int main(int argc, char** argv)
 {
+    // The units' initialisations end with the audio back-end's registration.
+    RegisterBASSApi();
+
     // The windows dock by moving each other, which Wayland does not allow a client to do.
     if (!std::getenv("QT_QPA_PLATFORM") && std::getenv("WAYLAND_DISPLAY"))
         ::setenv("QT_QPA_PLATFORM", "xcb", 1);
 
     QApplication app(argc, argv);
     SetApplicationTitle("Quorvel Audio Player");
-    QApplication::setApplicationName(QString::fromStdString(ApplicationTitle()));
+    QApplication::setApplicationName("Quorvel Audio Player");
+    QApplication::setQuitOnLastWindowClosed(false);
 
-    QWidget deck;
     TQtMessageService messages;
-    messages.SetOwner(&deck);
     SetMessageService(&messages);
-    deck.setWindowTitle(QString::fromStdString(ApplicationTitle()));
-    deck.show();
-    const int result = app.exec();
+    CreateAllForms();
+    messages.SetOwner(DeckForm);
+    CloseDeckOnTerminationSignals();
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { ApplicationClosing = true; });
+
+    RunHandler([] { DeckForm->InitializePlayer(); });
+    DeckForm->show();
+    app.exec();
+
+    FreeAllForms();
     SetMessageService(nullptr);
-    return result;
+    return 0;
 }

@@ -92,6 +92,8 @@ std::array<std::string, EQBandCount> EQBandTexts;
 
 TFFTData FFTData{};
 TWaveData WaveData{};
+void (*AudioFetchFFTData)(TFFTData& Data) = [](TFFTData& Data) { Data.fill(0); };
+void (*AudioFetchWaveData)(TWaveData& Data) = [](TWaveData& Data) { Data.fill(0); };
 std::uint32_t ChannelLevel = 0;
 std::array<long double, EQBandCount> EQBandSpectrumLevels{};
 

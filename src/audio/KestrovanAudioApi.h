@@ -124,6 +124,10 @@ using TFFTData = std::array<float, FFTDataSize>;
 using TWaveData = std::array<std::int16_t, WaveDataFrames * 2>;  // 2048 bytes: left, right per frame
 extern TFFTData FFTData;
 extern TWaveData WaveData;
+// The same fetches into a caller's own buffer, for the threads that are not the GUI thread;
+// zeros until a back-end fills them.
+extern void (*AudioFetchFFTData)(TFFTData& Data);
+extern void (*AudioFetchWaveData)(TWaveData& Data);
 extern std::uint32_t ChannelLevel;  // left in the low 16 bits, right in the high 16 bits
 extern std::array<long double, EQBandCount> EQBandSpectrumLevels;
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #ifdef QUORVEL_GUI_TESTS
 #include <QApplication>
 #endif
@@ -18,6 +20,8 @@ class MessageCheck : public testing::EmptyTestEventListener {
 int main(int argc, char** argv)
 {
 #ifdef QUORVEL_GUI_TESTS
+    // Widget tests never need a display; listing the tests happens without ctest's environment.
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
 #endif
     testing::InitGoogleTest(&argc, argv);

@@ -1,0 +1,106 @@
+#include "app/ProgramBody.h"
+
+#include "cdinfo/dialogs/FreeDBInterface.h"
+#include "cdinfo/dialogs/freedbMatchesDialog.h"
+#include "cdinfo/dialogs/freedbSubmitToServer.h"
+#include "equalizer/EqualizerPresets.h"
+#include "equalizer/EqualizerSkinned.h"
+#include "platform/ui/Controls.h"
+#include "playlist/PlayListEditor.h"
+#include "plugins/SoniqueVisPluginRendering.h"
+#include "preferences/PreferencesDialog.h"
+#include "preferences/SystemInfo.h"
+#include "shell/Deck.h"
+#include "skins/WinAmpSkin.h"
+#include "tags/dialog/TAGDialog.h"
+
+#include <QSocketNotifier>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <vector>
+
+namespace {
+
+// The windows in creation order, each with its global instance.
+std::vector<TForm*> g_forms;
+
+template <class T>
+void CreateForm(T*& instance)
+{
+    instance = new T();
+    g_forms.push_back(instance);
+    instance->Create();
+}
+
+template <class T>
+void FreeForm(T*& instance)
+{
+    if (!instance)
+        return;
+    instance->Free();
+    instance = nullptr;
+}
+
+int g_signalPipe[2] = {-1, -1};
+
+void OnTerminationSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &byte, 1);
+}
+
+} // namespace
+
+void CreateAllForms()
+{
+    CreateForm(DeckForm);
+    CreateForm(EqualizerFormSkinned);
+    CreateForm(PlayListEditorForm);
+    CreateForm(PreferencesDialogForm);
+    CreateForm(EqualizerPresetsForm);
+    CreateForm(FreeDBInterfaceForm);
+    CreateForm(freedbMatchesDialogForm);
+    CreateForm(freedbSubmitToServerForm);
+    CreateForm(SoniqueVisPluginRenderingForm);
+    CreateForm(TAGDialogForm);
+    CreateForm(WinAmpSkinForm);
+    CreateForm(SystemInfoForm);
+}
+
+void FreeAllForms()
+{
+    FreeForm(SystemInfoForm);
+    FreeForm(WinAmpSkinForm);
+    FreeForm(TAGDialogForm);
+    FreeForm(SoniqueVisPluginRenderingForm);
+    FreeForm(freedbSubmitToServerForm);
+    FreeForm(freedbMatchesDialogForm);
+    FreeForm(FreeDBInterfaceForm);
+    FreeForm(EqualizerPresetsForm);
+    FreeForm(PreferencesDialogForm);
+    FreeForm(PlayListEditorForm);
+    FreeForm(EqualizerFormSkinned);
+    FreeForm(DeckForm);
+    g_forms.clear();
+}
+
+void CloseDeckOnTerminationSignals()
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, DeckForm);
+    QObject::connect(notifier, &QSocketNotifier::activated, DeckForm, [] {
+        char byte;
+        [[maybe_unused]] const ssize_t n = ::read(g_signalPipe[0], &byte, 1);
+        DeckForm->close();
+    });
+    struct sigaction action {};
+    action.sa_handler = OnTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(signal, &action, nullptr);
+}

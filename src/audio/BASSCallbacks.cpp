@@ -1,0 +1,186 @@
+#include "audio/BASSCallbacks.h"
+
+#include "audio/BASSApi.h"
+#include "audio/EQFilters.h"
+#include "platform/Conversions.h"
+#include "plugins/WinAmpDSPPlugin_API.h"
+
+#include "platform/audiolib/DSPChain.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+TAutoVolumeState AutoVolumeState;
+HDSP EQDSPHandle = 0;
+HDSP AutoVolumeDSPHandle = 0;
+HDSP DSPPluginDSPHandle = 0;
+
+namespace {
+
+constexpr DWORD FrameBytes = 4;  // a 16-bit stereo frame
+constexpr int BlockBits = 16;
+constexpr int BlockChannels = 2;
+
+std::unique_ptr<unsigned char[]> DSPWorkBuffer;
+
+// The channel an attachment was made on, so that it is removed from there.
+struct TAttachment {
+    DWORD Channel = 0;
+    bool Attached = false;
+};
+TAttachment EQAttachment, AutoVolumeAttachment, DSPPluginAttachment;
+
+// The song's channel when the library decodes it (streams, WMA streams, modules).
+bool DecodedChannel(DWORD& Channel) { return SongFileType != sftCDTrack && SongChannel(Channel); }
+
+void Detach(TAttachment& Attachment, HDSP Handle)
+{
+    if (Attachment.Attached)
+        BASS_ChannelRemoveDSP(Attachment.Channel, Handle);
+    Attachment = {};
+}
+
+// Attaches PROC to the song's channel, first removing its previous attachment, so the state it
+// reads can be set while it runs nowhere. RESET prepares that state.
+template <typename Reset>
+void Attach(TAttachment& Attachment, HDSP& Handle, DSPPROC* Proc, Reset reset)
+{
+    DWORD channel = 0;
+    if (!DecodedChannel(channel))
+        return;
+    Detach(Attachment, Handle);
+    reset();
+    Handle = BASS_ChannelSetDSP(channel, Proc, 0);
+    Attachment = {channel, Handle != 0};
+}
+
+void ResetAutoVolume(std::int32_t Window) { AutoVolumeState = {1.0, Window, 0, 0, 0}; }
+
+// Hands BYTES bytes of whole frames to the module through the work buffer, which has room for
+// twice as many frames. The frames the module returns replace the block; past them it is silent.
+void RunDSPModule(DSPPluginModule* Module, unsigned char* Block, DWORD Bytes)
+{
+    const auto frames = static_cast<std::int32_t>(Bytes / FrameBytes);
+    std::memcpy(DSPWorkBuffer.get(), Block, Bytes);
+    std::int32_t returned = frames;
+    try {
+        returned = Module->ModifySamples(Module, DSPWorkBuffer.get(), frames, BlockBits, BlockChannels,
+                                         OutputSamplingRate);
+    } catch (...) {
+        returned = frames;
+    }
+    const DWORD kept = static_cast<DWORD>(std::clamp(returned, 0, frames)) * FrameBytes;
+    std::memcpy(Block, DSPWorkBuffer.get(), kept);
+    std::memset(Block + kept, 0, Bytes - kept);
+}
+
+}  // namespace
+
+void AllocateDSPWorkBuffer()
+{
+    if (!DSPWorkBuffer)
+        DSPWorkBuffer = std::make_unique<unsigned char[]>(DSPWorkBufferSize);
+}
+
+void FreeDSPWorkBuffer() { DSPWorkBuffer.reset(); }
+
+void AutoVolumeProcess(TAutoVolumeState& State, std::int16_t* Samples, std::size_t Count)
+{
+    for (std::size_t i = 0; i < Count; ++i) {
+        const int s = Samples[i];
+        std::int64_t v = Round(s * State.AutoGain);
+        const std::int64_t a = v < 0 ? -v : v;
+        if (std::abs(s) < State.AutoQuiet)
+            ++State.AutoQuiet;
+        else
+            State.AutoQuiet = 0;
+        if (a < 30000) {
+            if (a > State.AutoPeak)
+                State.AutoPeak = static_cast<std::int32_t>(a);
+            if (++State.AutoCount == State.AutoWindow) {
+                if (State.AutoWindow < State.AutoQuiet)
+                    State.AutoGain += (1.0 - State.AutoGain) * 0.2;
+                else if (State.AutoPeak > 0)
+                    State.AutoGain = std::min(State.AutoGain + 600.0 / State.AutoPeak, AutoVolumeMaxGain);
+                State.AutoPeak = 0;
+                State.AutoCount = 0;
+            }
+        } else {
+            v = std::clamp<std::int64_t>(v, -32768, 32767);
+            State.AutoGain -= a * 0.04 / 30000;
+            State.AutoPeak = 0;
+            State.AutoCount = 0;
+        }
+        Samples[i] = static_cast<std::int16_t>(v);
+    }
+}
+
+void EQStereoDSPProc(HDSP, DWORD, void* Buffer, DWORD Length, DWORD)
+{
+    EQFilterStereoBlock(static_cast<std::int16_t*>(Buffer), Length / FrameBytes);
+}
+
+// A mono song reaches the callbacks on both sides: the left side is filtered as the mono
+// signal and heard on both.
+void EQMonoDSPProc(HDSP, DWORD, void* Buffer, DWORD Length, DWORD)
+{
+    auto* frames = static_cast<std::int16_t*>(Buffer);
+    std::array<std::int16_t, audiolib::DSPBlockFrames> mono;
+    for (std::size_t done = 0, count = Length / FrameBytes; done < count;) {
+        const std::size_t n = std::min(mono.size(), count - done);
+        for (std::size_t i = 0; i < n; ++i)
+            mono[i] = frames[(done + i) * 2];
+        EQFilterMonoBlock(mono.data(), n);
+        for (std::size_t i = 0; i < n; ++i)
+            frames[(done + i) * 2] = frames[(done + i) * 2 + 1] = mono[i];
+        done += n;
+    }
+}
+
+void AutoVolumeDSPProc(HDSP, DWORD, void* Buffer, DWORD Length, DWORD)
+{
+    AutoVolumeProcess(AutoVolumeState, static_cast<std::int16_t*>(Buffer), Length / 2);
+}
+
+void DSPPluginDSPProc(HDSP, DWORD, void* Buffer, DWORD Length, DWORD)
+{
+    DSPPluginModule* module = CurrentDSPModule.load(std::memory_order_acquire);
+    if (!module || !DSPWorkBuffer)
+        return;
+    // Pieces of at most half the work buffer, so a module may return twice the frames.
+    constexpr DWORD piece = DSPWorkBufferSize / 2 / FrameBytes * FrameBytes;
+    auto* block = static_cast<unsigned char*>(Buffer);
+    for (DWORD offset = 0; Length - offset >= FrameBytes;) {
+        const DWORD bytes = std::min(piece, (Length - offset) / FrameBytes * FrameBytes);
+        RunDSPModule(module, block + offset, bytes);
+        offset += bytes;
+    }
+}
+
+BOOL BassRecordProc(void*, DWORD, DWORD) { return 1; }
+
+void BassInstallEQ()
+{
+    Attach(EQAttachment, EQDSPHandle, ChannelCount == 2 ? EQStereoDSPProc : EQMonoDSPProc, [] {});
+}
+
+void BassRemoveEQ() { Detach(EQAttachment, EQDSPHandle); }
+
+void BassInstallAutoVolume()
+{
+    if (!AutoVolumeAttachment.Attached)
+        ResetAutoVolume(AutoVolumeState.AutoWindow);
+    // The window is one second of the blocks' samples over both channels.
+    Attach(AutoVolumeAttachment, AutoVolumeDSPHandle, AutoVolumeDSPProc,
+           [] { ResetAutoVolume(OutputSamplingRate * BlockChannels); });
+}
+
+void BassRemoveAutoVolume() { Detach(AutoVolumeAttachment, AutoVolumeDSPHandle); }
+
+void BassInstallDSPPlugin() { Attach(DSPPluginAttachment, DSPPluginDSPHandle, DSPPluginDSPProc, [] {}); }
+
+void BassRemoveDSPPlugin() { Detach(DSPPluginAttachment, DSPPluginDSPHandle); }

@@ -1,0 +1,292 @@
+#include "platform/ui/Controls.h"
+
+#include "platform/MessageService.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <map>
+#include <vector>
+
+namespace {
+
+std::map<int, QCursor>& ScreenCursors()
+{
+    static std::map<int, QCursor> cursors;
+    return cursors;
+}
+
+TMouseButton ButtonOf(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::RightButton: return mbRight;
+    case Qt::MiddleButton: return mbMiddle;
+    default: return mbLeft;
+    }
+}
+
+bool IsButton(Qt::MouseButton button)
+{
+    return button == Qt::LeftButton || button == Qt::RightButton || button == Qt::MiddleButton;
+}
+
+TShiftState ShiftOf(const QMouseEvent* event)
+{
+    unsigned bits = 0;
+    const Qt::KeyboardModifiers keys = event->modifiers();
+    if (keys & Qt::ShiftModifier) bits |= ssShift;
+    if (keys & Qt::AltModifier) bits |= ssAlt;
+    if (keys & Qt::ControlModifier) bits |= ssCtrl;
+    const Qt::MouseButtons buttons = event->buttons();
+    if (buttons & Qt::LeftButton) bits |= ssLeft;
+    if (buttons & Qt::RightButton) bits |= ssRight;
+    if (buttons & Qt::MiddleButton) bits |= ssMiddle;
+    return TShiftState(bits);
+}
+
+int X(const QMouseEvent* event)
+{
+    return qFloor(event->position().x());
+}
+
+int Y(const QMouseEvent* event)
+{
+    return qFloor(event->position().y());
+}
+
+} // namespace
+
+void RunHandler(const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        MessageDlg(ApplicationTitle(), e.what(), TMessageKind::mkError);
+    }
+}
+
+void RefreshScreenCursor(int number)
+{
+    for (QWidget* widget : QApplication::allWidgets())
+        if (auto* control = qobject_cast<TControl*>(widget); control && control->cursor_ == number)
+            control->ApplyCursor();
+}
+
+void SetScreenCursor(int number, const QCursor& cursor)
+{
+    ScreenCursors()[number] = cursor;
+    RefreshScreenCursor(number);
+}
+
+void RemoveScreenCursor(int number)
+{
+    if (ScreenCursors().erase(number))
+        RefreshScreenCursor(number);
+}
+
+bool HasScreenCursor(int number)
+{
+    return ScreenCursors().count(number) != 0;
+}
+
+TControl::TControl(QWidget* parent) : QWidget(parent)
+{
+    setMouseTracking(true);
+}
+
+void AlignControls(QWidget* parent)
+{
+    static bool aligning = false;
+    if (aligning || !parent)
+        return;
+    aligning = true;
+    QRect rest = parent->rect();
+    std::vector<TControl*> aligned[alClient + 1];
+    for (QObject* child : parent->children())
+        if (auto* control = qobject_cast<TControl*>(child); control && control->Visible())
+            aligned[control->Align()].push_back(control);
+    std::vector<TControl*> changed;
+    auto place = [&](TControl* c, const QRect& r) {
+        c->setGeometry(r.x(), r.y(), std::max(r.width(), 0), std::max(r.height(), 0));
+        changed.push_back(c);
+    };
+    for (TControl* c : aligned[alTop]) {
+        place(c, QRect(rest.left(), rest.top(), rest.width(), c->height()));
+        rest.setTop(rest.top() + c->height());
+    }
+    for (TControl* c : aligned[alBottom]) {
+        place(c, QRect(rest.left(), rest.bottom() + 1 - c->height(), rest.width(), c->height()));
+        rest.setBottom(rest.bottom() - c->height());
+    }
+    for (TControl* c : aligned[alLeft]) {
+        place(c, QRect(rest.left(), rest.top(), c->width(), rest.height()));
+        rest.setLeft(rest.left() + c->width());
+    }
+    for (TControl* c : aligned[alRight]) {
+        place(c, QRect(rest.right() + 1 - c->width(), rest.top(), c->width(), rest.height()));
+        rest.setRight(rest.right() - c->width());
+    }
+    for (TControl* c : aligned[alClient])
+        place(c, rest);
+    aligning = false;
+    for (TControl* c : changed)
+        c->CheckSize();
+}
+
+void TControl::SetBounds(int left, int top, int width, int height)
+{
+    setGeometry(left, top, std::max(width, 0), std::max(height, 0));
+    Realign();
+    CheckSize();
+}
+
+void TControl::SetVisible(bool visible)
+{
+    setVisible(visible);
+    Realign();
+}
+
+void TControl::SetAlign(TAlign align)
+{
+    align_ = align;
+    Realign();
+}
+
+void TControl::Realign()
+{
+    if (align_ != alNone)
+        AlignControls(parentWidget());
+}
+
+void TControl::CheckSize()
+{
+    if (size() == lastSize_)
+        return;
+    lastSize_ = size();
+    AlignControls(this);
+    Resized();
+}
+
+void TControl::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    CheckSize();
+}
+
+void TControl::SetCursor(int number)
+{
+    cursor_ = number;
+    ApplyCursor();
+}
+
+void TControl::ApplyCursor()
+{
+    const auto found = ScreenCursors().find(cursor_);
+    if (found == ScreenCursors().end())
+        unsetCursor();
+    else
+        setCursor(found->second);
+}
+
+void TControl::mousePressEvent(QMouseEvent* event)
+{
+    if (!IsButton(event->button()))
+        return;
+    if (event->button() == Qt::LeftButton)
+        clicked_ = true;
+    if (OnMouseDown)
+        RunHandler([&] { OnMouseDown(this, ButtonOf(event->button()), ShiftOf(event), X(event), Y(event)); });
+}
+
+void TControl::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !OnDblClick) {
+        mousePressEvent(event);
+        return;
+    }
+    clicked_ = false;
+    RunHandler([&] { OnDblClick(this); });
+    if (OnMouseDown)
+        RunHandler([&] { OnMouseDown(this, mbLeft, ShiftOf(event) + ssDouble, X(event), Y(event)); });
+}
+
+void TControl::mouseMoveEvent(QMouseEvent* event)
+{
+    if (OnMouseMove)
+        RunHandler([&] { OnMouseMove(this, ShiftOf(event), X(event), Y(event)); });
+}
+
+void TControl::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!IsButton(event->button()))
+        return;
+    if (event->button() == Qt::LeftButton && clicked_) {
+        clicked_ = false;
+        if (OnClick && rect().contains(X(event), Y(event)))
+            RunHandler([&] { OnClick(this); });
+    }
+    if (OnMouseUp)
+        RunHandler([&] { OnMouseUp(this, ButtonOf(event->button()), ShiftOf(event), X(event), Y(event)); });
+}
+
+TImage::TImage(QWidget* parent) : TControl(parent)
+{
+    picture_.OnChange = [this] { update(); };
+}
+
+TCanvas& TImage::Canvas()
+{
+    if (picture_.Empty())
+        picture_.SetSize(Width(), Height());
+    return picture_.Canvas();
+}
+
+void TImage::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.drawImage(QPoint(0, 0), picture_.Image());
+}
+
+TPaintBox::TPaintBox(QWidget* parent) : TControl(parent)
+{
+    picture_.OnChange = [this] { update(); };
+}
+
+TCanvas& TPaintBox::Canvas()
+{
+    Resized();
+    return picture_.Canvas();
+}
+
+void TPaintBox::Resized()
+{
+    picture_.SetSize(Width(), Height());
+}
+
+void TPaintBox::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.drawImage(QPoint(0, 0), picture_.Image());
+}
+
+TPanel::TPanel(QWidget* parent) : TControl(parent) {}
+
+void TPanel::SetColor(TColor color)
+{
+    color_ = color;
+    update();
+}
+
+void TPanel::Resized()
+{
+    if (OnResize)
+        RunHandler([&] { OnResize(this); });
+}
+
+void TPanel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), ColorToQColor(color_));
+}

@@ -1,0 +1,258 @@
+#include "platform/ui/Graphics.h"
+
+#include "platform/TextFile.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <utility>
+
+namespace {
+
+std::uint32_t Le32(const std::string& b, std::size_t at)
+{
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 2])) << 16 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
+}
+
+std::uint16_t Le16(const std::string& b, std::size_t at)
+{
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8);
+}
+
+constexpr std::size_t FileHeaderSize = 14;
+// A maximal bitmap: 32 bits a pixel plus headers and a palette.
+constexpr std::uintmax_t MaxBitmapFileSize = std::uintmax_t{MaxBitmapSide} * MaxBitmapSide * 4 + 65536;
+
+} // namespace
+
+QColor ColorToQColor(TColor color)
+{
+    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
+
+TColor QRgbToColor(QRgb rgb)
+{
+    return static_cast<TColor>(qRed(rgb) | qGreen(rgb) << 8 | qBlue(rgb) << 16);
+}
+
+bool IsCompleteBitmapFile(const std::string& bytes)
+{
+    if (bytes.size() < FileHeaderSize + 12 || bytes[0] != 'B' || bytes[1] != 'M')
+        return false;
+    const std::uint64_t offset = Le32(bytes, 10);
+    const std::uint32_t headerSize = Le32(bytes, FileHeaderSize);
+    std::int64_t width = 0, height = 0;
+    unsigned bitCount = 0;
+    std::uint32_t compression = 0, imageSize = 0;
+    if (headerSize == 12) {
+        width = Le16(bytes, 18);
+        height = Le16(bytes, 20);
+        bitCount = Le16(bytes, 24);
+    } else if (headerSize >= 40 && bytes.size() >= FileHeaderSize + 40) {
+        width = static_cast<std::int32_t>(Le32(bytes, 18));
+        height = std::llabs(static_cast<std::int32_t>(Le32(bytes, 22)));
+        bitCount = Le16(bytes, 28);
+        compression = Le32(bytes, 30);
+        imageSize = Le32(bytes, 34);
+    } else {
+        return false;
+    }
+    if (width < 1 || width > MaxBitmapSide || height < 1 || height > MaxBitmapSide)
+        return false;
+    if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 && bitCount != 32)
+        return false;
+    if (offset < FileHeaderSize + headerSize)
+        return false;
+    std::uint64_t pixelBytes = 0;
+    switch (compression) {
+    case 0:  // plain
+    case 3:  // bit fields
+        pixelBytes = static_cast<std::uint64_t>((width * bitCount + 31) / 32 * 4) * static_cast<std::uint64_t>(height);
+        break;
+    case 1:  // run-length coded, 8 or 4 bits
+    case 2:
+        if (imageSize == 0)
+            return false;
+        pixelBytes = imageSize;
+        break;
+    default:
+        return false;
+    }
+    return offset + pixelBytes <= bytes.size();
+}
+
+TCanvas::TCanvas(QImage& image, std::function<void()> changed) : image_(image), changed_(std::move(changed)) {}
+
+void TCanvas::Plot(int x, int y, TColor color, TPenMode mode)
+{
+    if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height())
+        return;
+    const QRgb rgb = ColorToQColor(color).rgb();
+    auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
+    line[x] = mode == pmXor ? (line[x] ^ rgb) | 0xFF000000 : rgb;
+}
+
+void TCanvas::MoveTo(int x, int y)
+{
+    penX_ = x;
+    penY_ = y;
+}
+
+void TCanvas::LineTo(int x, int y)
+{
+    // Bresenham from the pen position up to, but not including, (x, y).
+    int cx = penX_, cy = penY_;
+    const int dx = std::abs(x - cx), sx = cx < x ? 1 : -1;
+    const int dy = -std::abs(y - cy), sy = cy < y ? 1 : -1;
+    int err = dx + dy;
+    while (cx != x || cy != y) {
+        Plot(cx, cy, Pen.Color, Pen.Mode);
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            cx += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            cy += sy;
+        }
+    }
+    MoveTo(x, y);
+    if (changed_)
+        changed_();
+}
+
+TColor TCanvas::Pixel(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height())
+        return clBlack;
+    return QRgbToColor(image_.pixel(x, y));
+}
+
+void TCanvas::SetPixel(int x, int y, TColor color)
+{
+    Plot(x, y, color, pmCopy);
+    if (changed_)
+        changed_();
+}
+
+void TCanvas::FillRect(const TRect& rect)
+{
+    if (image_.isNull())
+        return;
+    QPainter painter(&image_);
+    painter.fillRect(QRect(rect.Left, rect.Top, rect.Width(), rect.Height()), ColorToQColor(Brush.Color));
+    painter.end();
+    if (changed_)
+        changed_();
+}
+
+void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& sourceRect)
+{
+    const QImage& src = source.image_;
+    int width = std::min(dest.Width(), sourceRect.Width());
+    int height = std::min(dest.Height(), sourceRect.Height());
+    int sx = sourceRect.Left, sy = sourceRect.Top, dx = dest.Left, dy = dest.Top;
+    // Clip to the source picture, keeping source and destination aligned.
+    if (sx < 0) { width += sx; dx -= sx; sx = 0; }
+    if (sy < 0) { height += sy; dy -= sy; sy = 0; }
+    width = std::min(width, src.width() - sx);
+    height = std::min(height, src.height() - sy);
+    if (width <= 0 || height <= 0 || image_.isNull())
+        return;
+    if (CopyMode == cmSrcCopy && &src != &image_) {
+        QPainter painter(&image_);
+        painter.drawImage(QPoint(dx, dy), src, QRect(sx, sy, width, height));
+    } else {
+        const QImage piece = src.copy(sx, sy, width, height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                Plot(dx + x, dy + y, QRgbToColor(piece.pixel(x, y)), CopyMode == cmSrcInvert ? pmXor : pmCopy);
+    }
+    if (changed_)
+        changed_();
+}
+
+void TCanvas::Draw(int x, int y, const QImage& picture)
+{
+    if (image_.isNull() || picture.isNull())
+        return;
+    QPainter painter(&image_);
+    painter.drawImage(QPoint(x, y), picture);
+    painter.end();
+    if (changed_)
+        changed_();
+}
+
+TBitmap::TBitmap() : canvas_(image_, [this] { Changed(); }) {}
+
+TBitmap::TBitmap(int width, int height) : TBitmap()
+{
+    SetSize(width, height);
+}
+
+TBitmap::TBitmap(const TBitmap& other) : TBitmap()
+{
+    image_ = other.image_;
+}
+
+TBitmap& TBitmap::operator=(const TBitmap& other)
+{
+    if (this != &other) {
+        image_ = other.image_;
+        Changed();
+    }
+    return *this;
+}
+
+void TBitmap::Changed()
+{
+    if (OnChange)
+        OnChange();
+}
+
+void TBitmap::SetSize(int width, int height)
+{
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (width == image_.width() && height == image_.height())
+        return;
+    QImage resized;
+    if (width > 0 && height > 0) {
+        resized = QImage(width, height, QImage::Format_RGB32);
+        resized.fill(Qt::black);
+        if (!image_.isNull()) {
+            QPainter painter(&resized);
+            painter.drawImage(QPoint(0, 0), image_);
+        }
+    }
+    image_ = std::move(resized);
+    Changed();
+}
+
+void TBitmap::LoadFromFile(const std::string& path)
+{
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (!error && size > MaxBitmapFileSize)
+        throw EInvalidGraphic("Bitmap image is not valid");
+    std::string bytes;
+    if (ReadFileBytes(path, bytes) != TextReadResult::Ok)
+        throw EFOpenError("Cannot open file " + path);
+    QImage decoded;
+    if (!IsCompleteBitmapFile(bytes) ||
+        !decoded.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()), "BMP"))
+        throw EInvalidGraphic("Bitmap image is not valid");
+    Assign(decoded);
+}
+
+void TBitmap::Assign(const QImage& image)
+{
+    image_ = image.isNull() ? QImage() : image.convertToFormat(QImage::Format_RGB32);
+    Changed();
+}

@@ -1,0 +1,125 @@
+#pragma once
+// Off-screen pictures and their canvases. Colours are 0x00BBGGRR: red in the low byte.
+#include <QImage>
+
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+using TColor = std::int32_t;
+
+constexpr TColor clBlack = 0x000000;
+constexpr TColor clWhite = 0xFFFFFF;
+
+QColor ColorToQColor(TColor color);
+TColor QRgbToColor(QRgb rgb);
+
+struct TRect {
+    int Left = 0;
+    int Top = 0;
+    int Right = 0;
+    int Bottom = 0;
+    int Width() const { return Right - Left; }
+    int Height() const { return Bottom - Top; }
+};
+
+inline TRect Rect(int left, int top, int right, int bottom)
+{
+    return TRect{left, top, right, bottom};
+}
+
+// A file that cannot be opened; the message is "Cannot open file <path>".
+class EFOpenError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A file that is not a bitmap the player accepts; the message is "Bitmap image is not valid".
+class EInvalidGraphic : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The largest bitmap accepted, in either direction.
+constexpr int MaxBitmapSide = 4096;
+
+// Checks a Windows bitmap file's headers against its bytes: the signature, sides of 1 to
+// MaxBitmapSide pixels, and pixel data that the file really holds.
+bool IsCompleteBitmapFile(const std::string& bytes);
+
+enum TPenMode { pmCopy, pmXor };
+enum TCopyMode { cmSrcCopy, cmSrcInvert };
+
+struct TPen {
+    TColor Color = clBlack;
+    TPenMode Mode = pmCopy;
+};
+
+struct TBrush {
+    TColor Color = clWhite;
+};
+
+// Drawing on a picture. Lines leave out their end point; pixels outside the picture are
+// neither drawn nor read (reading gives clBlack).
+class TCanvas {
+public:
+    TCanvas(QImage& image, std::function<void()> changed);
+
+    TPen Pen;
+    TBrush Brush;
+    TCopyMode CopyMode = cmSrcCopy;
+
+    void MoveTo(int x, int y);
+    void LineTo(int x, int y);
+    TColor Pixel(int x, int y) const;
+    void SetPixel(int x, int y, TColor color);
+    void FillRect(const TRect& rect);
+    // Copies Source's rectangle to Dest's top-left corner, unscaled, as far as both rectangles
+    // reach; parts of the source rectangle outside the source picture leave Dest as it was.
+    void CopyRect(const TRect& dest, const TCanvas& source, const TRect& sourceRect);
+    void Draw(int x, int y, const QImage& picture);
+
+    const QImage& Image() const { return image_; }
+
+private:
+    void Plot(int x, int y, TColor color, TPenMode mode);
+
+    QImage& image_;
+    std::function<void()> changed_;
+    int penX_ = 0;
+    int penY_ = 0;
+};
+
+// An off-screen picture of 32-bit pixels. A new or enlarged bitmap is black.
+class TBitmap {
+public:
+    TBitmap();
+    TBitmap(int width, int height);
+    TBitmap(const TBitmap& other);
+    TBitmap& operator=(const TBitmap& other);
+
+    int Width() const { return image_.width(); }
+    int Height() const { return image_.height(); }
+    // Keeps the pixels that still fit.
+    void SetSize(int width, int height);
+    bool Empty() const { return image_.isNull(); }
+
+    // Throws EFOpenError when the file cannot be read, EInvalidGraphic when it is not a
+    // complete Windows bitmap (IsCompleteBitmapFile) or does not decode.
+    void LoadFromFile(const std::string& path);
+
+    TCanvas& Canvas() { return canvas_; }
+    const TCanvas& Canvas() const { return canvas_; }
+    const QImage& Image() const { return image_; }
+    void Assign(const QImage& image);
+
+    // Called after every change of the pixels or the size.
+    std::function<void()> OnChange;
+
+private:
+    void Changed();
+
+    QImage image_;
+    TCanvas canvas_;
+};

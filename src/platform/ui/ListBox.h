@@ -1,0 +1,52 @@
+#pragma once
+// A multi-select list of text lines whose entries the window draws itself (OnDrawItem); without
+// a drawing handler each entry shows its text.
+#include "platform/ui/Controls.h"
+
+#include <QListWidget>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class QPainter;
+class QRect;
+
+// Key codes as the windows' key handlers see them.
+constexpr int VK_RETURN = 13;
+constexpr int VK_DELETE = 46;
+
+using TKeyEvent = std::function<void(QObject* Sender, int& Key, TShiftState Shift)>;
+// Draws entry Index into Rect; Selected tells whether it is selected.
+using TDrawItemEvent = std::function<void(QPainter& Painter, int Index, const QRect& Rect, bool Selected)>;
+
+class TListBox : public QListWidget {
+public:
+    explicit TListBox(QWidget* parent);
+
+    std::string Name() const { return objectName().toStdString(); }
+    int Count() const { return count(); }
+    std::string Item(int index) const;
+    void SetItem(int index, const std::string& text);
+    void AddItem(const std::string& text);
+    void InsertItem(int index, const std::string& text);
+    void DeleteItem(int index);
+    void Clear() { clear(); }
+    std::vector<std::string> Items() const;
+    void SetItems(const std::vector<std::string>& lines);
+
+    bool Selected(int index) const;
+    void SetSelected(int index, bool selected);
+    // The focused entry (the caret); setting it leaves the selection as it is.
+    int ItemIndex() const { return currentRow(); }
+    void SetItemIndex(int index);
+    void Repaint() { viewport()->update(); }
+
+    TNotifyEvent OnDblClick;
+    TKeyEvent OnKeyDown;
+    TDrawItemEvent OnDrawItem;
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+};

@@ -1,0 +1,379 @@
+#include "shell/Deck.h"
+
+#include "audio/KestrovanAudioApi.h"
+#include "equalizer/EqualizerPresets.h"
+#include "equalizer/EqualizerSkinned.h"
+#include "platform/Conversions.h"
+#include "platform/MessageService.h"
+#include "platform/Paths.h"
+#include "platform/Random.h"
+#include "platform/TextFile.h"
+#include "platform/ui/PlainForm.h"
+#include "playlist/PlayListEditor.h"
+#include "preferences/PreferencesDialog.h"
+#include "skins/SkinUnit.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+
+TDeckForm* DeckForm = nullptr;
+bool ApplicationClosing = false;
+
+namespace {
+
+TFormDescription DeckFormDescription()
+{
+    TFormDescription d = PlainFormDescription("DeckForm", "Quorvel Audio Player Deck", 300, 130, true);
+    d.Events = {{"OnCreate", "FormCreate"},
+                {"OnDestroy", "FormDestroy"},
+                {"OnActivate", "FormActivate"},
+                {"OnDeactivate", "FormDeactivate"}};
+    auto image = [&](const char* name, std::vector<TEventBinding> events = {}) {
+        d.Components.push_back({.Kind = ckImage, .Name = name, .Events = std::move(events)});
+    };
+    auto paintBox = [&](const char* name, const char* hint = "") {
+        d.Components.push_back({.Kind = ckPaintBox, .Name = name, .Hint = hint});
+    };
+    image("MainImage");
+    image("TitleBarImage");
+    image("MainMenuButton");
+    image("MinimizeWindowButton", {{"OnClick", "MinimizeWindowButtonClick"}});
+    image("ToggleWindowButton");
+    image("CloseWindowButton", {{"OnClick", "CloseWindowButtonClick"}});
+    for (const char* name : {"BackwardButton", "PlayButton", "PauseButton", "StopButton", "ForwardButton", "EjectButton",
+                             "RepeatButton", "ShuffleButton", "EqualizerButton", "PlaylistButton", "PosbarImage",
+                             "PosBarButton", "BalanceImage", "BalanceButton", "PitchImage", "PitchButton", "VolumeImage",
+                             "VolumeButton", "MonoButton", "StereoButton", "MP3Button", "MODButton", "CDButton",
+                             "PlayPauseStateImage", "TransmissionImage"})
+        image(name);
+    for (const char* name : {"SongArtistWindow", "SongTitleWindow", "PlayerStatusWindow", "SongCurrectPlayingTimeWindow",
+                             "SongTotalTimeWindow", "KbpsTextWindow", "KhzTextWindow"})
+        paintBox(name);
+    paintBox("SongFileNameTextWindow", "Song Filename");
+    paintBox("VisualizationDrawingCanvas");
+    for (const char* name :
+         {"TitleBarImageList", "TitleBarButtonsImageList", "PlayerMainButtonsImageList", "RepeatButtonImageList",
+          "ShuffleButtonImageList", "EQPLButtonImageList", "PosBarImageList", "PosBarButtonImageList", "BalanceImageList",
+          "BalanceButtonImageList", "PitchImageList", "PitchButtonImageList", "VolumeImageList", "VolumeButtonImageList",
+          "MonoStereoButtonImageList", "MP3MODCDImageList", "PlayPauseStateImageList", "TransmissionImageList",
+          "FontSmallImageList", "NumbersImageList"})
+        d.Components.push_back({.Kind = ckImageList, .Name = name});
+    for (const char* name : {"Timer1", "Timer2"})
+        d.Components.push_back({.Kind = ckTimer, .Name = name, .Enabled = false, .Interval = 400});
+    return d;
+}
+
+} // namespace
+
+TDeckForm::TDeckForm() : TSkinnedForm(DeckFormDescription()) {}
+
+void TDeckForm::Bind(TFormBinder& b)
+{
+    b.Component("MainImage", MainImage);
+    b.Component("TitleBarImage", TitleBarImage);
+    b.Component("MainMenuButton", MainMenuButton);
+    b.Component("MinimizeWindowButton", MinimizeWindowButton);
+    b.Component("ToggleWindowButton", ToggleWindowButton);
+    b.Component("CloseWindowButton", CloseWindowButton);
+    b.Component("BackwardButton", BackwardButton);
+    b.Component("PlayButton", PlayButton);
+    b.Component("PauseButton", PauseButton);
+    b.Component("StopButton", StopButton);
+    b.Component("ForwardButton", ForwardButton);
+    b.Component("EjectButton", EjectButton);
+    b.Component("RepeatButton", RepeatButton);
+    b.Component("ShuffleButton", ShuffleButton);
+    b.Component("EqualizerButton", EqualizerButton);
+    b.Component("PlaylistButton", PlaylistButton);
+    b.Component("PosbarImage", PosbarImage);
+    b.Component("PosBarButton", PosBarButton);
+    b.Component("BalanceImage", BalanceImage);
+    b.Component("BalanceButton", BalanceButton);
+    b.Component("PitchImage", PitchImage);
+    b.Component("PitchButton", PitchButton);
+    b.Component("VolumeImage", VolumeImage);
+    b.Component("VolumeButton", VolumeButton);
+    b.Component("MonoButton", MonoButton);
+    b.Component("StereoButton", StereoButton);
+    b.Component("MP3Button", MP3Button);
+    b.Component("MODButton", MODButton);
+    b.Component("CDButton", CDButton);
+    b.Component("PlayPauseStateImage", PlayPauseStateImage);
+    b.Component("TransmissionImage", TransmissionImage);
+    b.Component("SongArtistWindow", SongArtistWindow);
+    b.Component("SongTitleWindow", SongTitleWindow);
+    b.Component("PlayerStatusWindow", PlayerStatusWindow);
+    b.Component("SongCurrectPlayingTimeWindow", SongCurrectPlayingTimeWindow);
+    b.Component("SongTotalTimeWindow", SongTotalTimeWindow);
+    b.Component("KbpsTextWindow", KbpsTextWindow);
+    b.Component("KhzTextWindow", KhzTextWindow);
+    b.Component("SongFileNameTextWindow", SongFileNameTextWindow);
+    b.Component("VisualizationDrawingCanvas", VisualizationDrawingCanvas);
+    b.Component("TitleBarImageList", TitleBarImageList);
+    b.Component("TitleBarButtonsImageList", TitleBarButtonsImageList);
+    b.Component("PlayerMainButtonsImageList", PlayerMainButtonsImageList);
+    b.Component("RepeatButtonImageList", RepeatButtonImageList);
+    b.Component("ShuffleButtonImageList", ShuffleButtonImageList);
+    b.Component("EQPLButtonImageList", EQPLButtonImageList);
+    b.Component("PosBarImageList", PosBarImageList);
+    b.Component("PosBarButtonImageList", PosBarButtonImageList);
+    b.Component("BalanceImageList", BalanceImageList);
+    b.Component("BalanceButtonImageList", BalanceButtonImageList);
+    b.Component("PitchImageList", PitchImageList);
+    b.Component("PitchButtonImageList", PitchButtonImageList);
+    b.Component("VolumeImageList", VolumeImageList);
+    b.Component("VolumeButtonImageList", VolumeButtonImageList);
+    b.Component("MonoStereoButtonImageList", MonoStereoButtonImageList);
+    b.Component("MP3MODCDImageList", MP3MODCDImageList);
+    b.Component("PlayPauseStateImageList", PlayPauseStateImageList);
+    b.Component("TransmissionImageList", TransmissionImageList);
+    b.Component("FontSmallImageList", FontSmallImageList);
+    b.Component("NumbersImageList", NumbersImageList);
+    b.Component("Timer1", Timer1);
+    b.Component("Timer2", Timer2);
+
+    b.Handler("FormCreate", &TDeckForm::FormCreate);
+    b.Handler("FormDestroy", &TDeckForm::FormDestroy);
+    b.Handler("FormActivate", &TDeckForm::FormActivate);
+    b.Handler("FormDeactivate", &TDeckForm::FormDeactivate);
+    b.Handler("CloseWindowButtonClick", &TDeckForm::CloseWindowButtonClick);
+    b.Handler("MinimizeWindowButtonClick", &TDeckForm::MinimizeWindowButtonClick);
+}
+
+std::string TDeckForm::SettingsFileName() { return ChangeFileExt(ProgramExeName(), ".ini"); }
+std::string TDeckForm::PlaylistFileName() { return ChangeFileExt(ProgramExeName(), ".pls"); }
+std::string TDeckForm::PresetsFileName() { return ChangeFileExt(ProgramExeName(), ".eqp"); }
+
+void TDeckForm::FormCreate(QObject*)
+{
+    ApplicationClosing = false;
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationInactive)
+            RunHandler([this] { AppDeactivate(); });
+    });
+    MainWindowHandle = reinterpret_cast<TWindowHandle>(winId());
+    SnapObjectID = soSnappedToDeck;
+    VisColorList.clear();
+    PlaylistTextList.clear();
+    SettingsList.clear();
+    EQPresetsList.clear();
+}
+
+void TDeckForm::InitializePlayer()
+{
+    SetApplicationTitle("Quorvel Audio Player v1.3");
+    ApplicationExeName = ProgramExeName();
+    DefaultSkinFolder = ProgramFolderWithSlash() + "skins/Default";
+    DefaultWinampSkinFolder = ProgramFolderWithSlash() + "skins/WinampDefault";
+    SongsFolder = UserMusicFolder();
+    FileTypeEffectFrame = 0;
+    Randomize();
+    LoadSettingsFile();
+    SkinsFolder = SavedSkinsFolder;
+    SkinName = SavedSkinName;
+    SongsFolder = SavedSongsFolder;
+    InitializeDeckDisplays();
+    HideAllDebuggingControls();
+    LoadAudioAPI();
+    LoadFromAllFormsControlsPositions();
+    Timer1->SetEnabled(true);
+    Timer2->SetEnabled(true);
+}
+
+void TDeckForm::LoadSettingsFile()
+{
+    const std::string path = SettingsFileName();
+    const TextReadResult read = ReadTextLines(path, SettingsList);
+    if (read != TextReadResult::Ok) {
+        ResetSomeGeneralPurposeVariables();
+        SetSavedSettingsINIStrings();
+        // A file that exists but cannot be read is left alone; only a missing one is created.
+        SettingsFileWritable = read == TextReadResult::Missing;
+        if (SettingsFileWritable)
+            WriteSettingsFile();
+    }
+    try {
+        GetSavedSettingsINIStrings();
+    } catch (const std::exception&) {
+        ShowMessage("Invalid " + path);
+        ShowMessage("Press any key to Recreate :\r" + path);
+        // The damaged file is kept beside the new one.
+        std::string bytes;
+        if (ReadFileBytes(path, bytes) == TextReadResult::Ok)
+            WriteFileAtomically(path + ".bak", bytes);
+        ResetSomeGeneralPurposeVariables();
+        SetSavedSettingsINIStrings();
+        WriteSettingsFile();
+        GetSavedSettingsINIStrings();
+    }
+}
+
+void TDeckForm::WriteSettingsFile()
+{
+    if (!SettingsFileWritable)
+        return;
+    std::string error;
+    if (!WriteTextLines(SettingsFileName(), SettingsList, &error))
+        MessageDlg(ApplicationTitle(), "Cannot write the settings file " + error, TMessageKind::mkError);
+}
+
+void TDeckForm::InitializeDeckDisplays()
+{
+    PlayListEditorForm->LoadPlaylistFile(PlaylistFileName());
+    TotalPlayListFiles = PlayListEditorForm->VisualPlayListListBox->Count();
+    PlayListEditorForm->DrawFileCount();
+    PlayListEditorForm->PlayListDisplayOptions = {doFullSongFileName};
+    SnapDistance = 10;
+    SongPositionPercent = 0;
+    const int glyphWidth = FontSmallImageList->Width();
+    ArtistMarquee = {"Welcome to Quorvel Audio Player v1.3", "", 0, 1};
+    ArtistWindowChars.Chars = glyphWidth > 0 ? SongArtistWindow->Width() / glyphWidth : 0;
+    TitleMarquee = {"Quorvel Audio Player by the Quorvel developers, 2026", "", 0, 1};
+    TitleWindowChars.Chars = glyphWidth > 0 ? SongTitleWindow->Width() / glyphWidth : 0;
+    TextScrollingEnabled = true;
+    TimeDisplayMode = 0;
+    DeckPaused = false;
+    TimeBlinkPhase = 0;
+    SongLoaded = false;
+}
+
+void TDeckForm::HideAllDebuggingControls() { HideAllDeckDebuggingControls(); }
+
+void TDeckForm::LoadAudioAPI()
+{
+    if (SelectAudioAPI(1))
+        CurrentAudioAPI.LoadProcedure();
+    else
+        MessageDlg("Audio API Message", "Error Loading Audio API");
+}
+
+void TDeckForm::SetAlwaysOnTop(bool OnTop)
+{
+    for (TForm* form : std::initializer_list<TForm*>{this, EqualizerFormSkinned, PlayListEditorForm, EqualizerPresetsForm,
+                                                     PreferencesDialogForm})
+        form->SetStayOnTop(OnTop);
+}
+
+void TDeckForm::SaveControlsPositions()
+{
+    SavedDeckLeft = Left();
+    SavedDeckTop = Top();
+    SavedSkinsFolder = SkinsFolder;
+    SavedSkinName = SkinName;
+    SavedSongsFolder = SongsFolder;
+    SavedBalancePosition = static_cast<std::int16_t>(BalanceSliderRecord.Position);
+    SavedPitchPosition = static_cast<std::int16_t>(PitchSliderRecord.Position);
+    SavedVolumePosition = static_cast<std::int16_t>(VolumeSliderRecord.Position);
+    SavedTimeDisplayMode = TimeDisplayMode;
+    SavedArtistScrollMode = ArtistWindowChars.ScrollMode;
+    SavedTitleScrollMode = TitleWindowChars.ScrollMode;
+}
+
+void TDeckForm::LoadControlsPositions()
+{
+    move(SavedDeckLeft, SavedDeckTop);
+    SkinsFolder = SavedSkinsFolder;
+    SkinName = SavedSkinName;
+    SongsFolder = SavedSongsFolder;
+    BalanceSliderRecord.Position = SavedBalancePosition;
+    PitchSliderRecord.Position = SavedPitchPosition;
+    VolumeSliderRecord.Position = SavedVolumePosition;
+    TimeDisplayMode = SavedTimeDisplayMode;
+    ArtistWindowChars.ScrollMode = SavedArtistScrollMode;
+    TitleWindowChars.ScrollMode = SavedTitleScrollMode;
+}
+
+void TDeckForm::SaveFromAllFormsControlsPositions() { SaveControlsPositions(); }
+
+void TDeckForm::LoadFromAllFormsControlsPositions() { LoadControlsPositions(); }
+
+void TDeckForm::FormDestroy(QObject*)
+{
+    SaveControlsPositions();
+    SetSavedSettingsINIStrings();
+    WriteSettingsFile();
+    AudioFreeAPI();
+}
+
+void TDeckForm::DisplayFileType()
+{
+    MP3ButtonState = 0;
+    MODButtonState = 4;
+    CDButtonState = 8;
+    switch (SongFileType) {
+    case sftStream:
+    case sftWMAStream: MP3ButtonState = 2; break;
+    case sftMusicModule: MODButtonState = 6; break;
+    case sftCDTrack: CDButtonState = 10; break;
+    case sftNone: break;
+    }
+    ImageListToImage(*MP3Button, *MP3MODCDImageList, MP3ButtonState);
+    ImageListToImage(*MODButton, *MP3MODCDImageList, MODButtonState);
+    ImageListToImage(*CDButton, *MP3MODCDImageList, CDButtonState);
+}
+
+void TDeckForm::DrawPlayerStatus() { DrawBitmapText(PlayerStatusText, 7, 0, 0, *FontSmallImageList, *PlayerStatusWindow); }
+
+void TDeckForm::ShowStoppedState()
+{
+    ImageListToImage(*PlayPauseStateImage, *PlayPauseStateImageList, 2);
+    PlayerStatusText = "Stopped";
+    DrawPlayerStatus();
+    TransmissionImage->SetVisible(false);
+    DeckPaused = false;
+}
+
+void TDeckForm::StopButtonClick(QObject*)
+{
+    ShowStoppedState();
+    FileTypeEffectFrame = 0;
+    AudioStop();
+    SongFileType = sftNone;
+}
+
+void TDeckForm::CheckIfPlayingWasStartedCorrectly()
+{
+    if (SongFileType == sftNone) {
+        StopButtonClick(this);
+    } else if (PlayerState == psStopped) {
+        ShowStoppedState();
+    } else {
+        ImageListToImage(*PlayPauseStateImage, *PlayPauseStateImageList, 0);
+        PlayerStatusText = "Playing";
+        DrawPlayerStatus();
+        TransmissionImage->SetVisible(true);
+        DeckPaused = false;
+    }
+}
+
+void TDeckForm::FormActivate(QObject*) { ImageListToImage(*TitleBarImage, *TitleBarImageList, 0); }
+
+void TDeckForm::FormDeactivate(QObject*) { ImageListToImage(*TitleBarImage, *TitleBarImageList, 1); }
+
+void TDeckForm::AppDeactivate()
+{
+    SetAlwaysOnTop(false);
+    SetAlwaysOnTop(AlwaysOnTop);
+}
+
+void TDeckForm::CloseWindowButtonClick(QObject*)
+{
+    ApplicationClosing = true;
+    close();
+}
+
+void TDeckForm::MinimizeWindowButtonClick(QObject*)
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && dynamic_cast<TForm*>(window))
+            window->showMinimized();
+}
+
+void TDeckForm::closeEvent(QCloseEvent* event)
+{
+    // Every way the deck closes ends the player.
+    ApplicationClosing = true;
+    event->accept();
+    QApplication::quit();
+}

@@ -1,0 +1,504 @@
+#include "tags/ID3v2.h"
+
+#include "platform/Conversions.h"
+#include "tags/ID3v1.h"
+#include "tags/TagFile.h"
+#include "tags/TagText.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kHeaderSize = 10;
+constexpr std::size_t kFrameReadLimit = 500;
+constexpr std::int64_t kRebuiltTagSize = 4096;
+
+// The frames a field is read from, by slot; slots 13..16 are read only as fallbacks.
+struct FrameSlot {
+    const char* LongID;   // versions 2.3 and 2.4
+    const char* ShortID;  // version 2.2
+};
+constexpr std::array<FrameSlot, 16> kSlots = {{
+    {"TIT2", "TT2"}, {"TPE1", "TP1"}, {"TALB", "TAL"}, {"TRCK", "TRK"}, {"TYER", "TYE"},
+    {"TCON", "TCO"}, {"COMM", "COM"}, {"TCOM", "TCM"}, {"TENC", "TEN"}, {"TCOP", "TCR"},
+    {"TLAN", "TLA"}, {"WXXX", "WXX"}, {"TDRC", "TOR"}, {"TOPE", "TOA"}, {"TIT1", "TT1"},
+    {"TOAL", "TOT"}}};
+enum Slot { sTitle, sArtist, sAlbum, sTrack, sYear, sGenre, sComment, sComposer, sEncoder,
+            sCopyright, sLanguage, sLink, sRecordingTime, sOriginalArtist, sGroup, sOriginalAlbum };
+
+// The slot each text field is written to.
+constexpr std::array<Slot, TID3v2::tfCount> kFieldSlot = {
+    sTitle, sArtist, sAlbum, sYear, sGenre, sComment, sComposer, sEncoder, sCopyright, sLanguage, sLink};
+
+struct Frame {
+    std::string ID;
+    std::uint16_t Flags = 0;
+    std::string Data;  // as stored in the tag, written back unchanged
+};
+
+// One tag as found in a file.
+struct TagInfo {
+    bool Found = false;
+    std::uint8_t MajorVersion = 0;
+    std::uint8_t Flags = 0;
+    std::int64_t Size = 0;  // header and frames (and footer), 0 when larger than the file
+    std::vector<Frame> Frames;
+};
+
+std::uint32_t BigEndian(const unsigned char* b, int n)
+{
+    std::uint32_t v = 0;
+    for (int i = 0; i < n; ++i)
+        v = v << 8 | b[i];
+    return v;
+}
+
+std::uint32_t Synchsafe(const unsigned char* b)
+{
+    return (b[0] & 0x7Fu) << 21 | (b[1] & 0x7Fu) << 14 | (b[2] & 0x7Fu) << 7 | (b[3] & 0x7Fu);
+}
+
+void PutSynchsafe(std::string& out, std::uint32_t v)
+{
+    for (int shift : {21, 14, 7, 0})
+        out += static_cast<char>((v >> shift) & 0x7F);
+}
+
+void PutBigEndian(std::string& out, std::uint32_t v)
+{
+    for (int shift : {24, 16, 8, 0})
+        out += static_cast<char>((v >> shift) & 0xFF);
+}
+
+std::string Unsynchronised(std::string_view bytes)
+{
+    std::string out;
+    out.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        out += bytes[i];
+        if (static_cast<unsigned char>(bytes[i]) == 0xFF && i + 1 < bytes.size() && bytes[i + 1] == 0)
+            ++i;
+    }
+    return out;
+}
+
+std::int64_t TagSizeOf(const unsigned char* header, std::int64_t fileSize)
+{
+    // The size bytes are taken as they stand, as the header's readers always have.
+    std::int64_t size = static_cast<std::int64_t>(header[6]) * (1 << 21) + header[7] * (1 << 14) +
+                        header[8] * (1 << 7) + header[9] + static_cast<std::int64_t>(kHeaderSize);
+    if (header[5] & 0x10)
+        size += static_cast<std::int64_t>(kHeaderSize);
+    return size > fileSize ? 0 : size;
+}
+
+// Offset of the first frame in the tag body: an extended header is skipped.
+std::size_t FirstFrameOffset(const TagInfo& tag, std::string_view body)
+{
+    if (!(tag.Flags & 0x40) || tag.MajorVersion < 3 || body.size() < 4)
+        return 0;
+    const auto* b = reinterpret_cast<const unsigned char*>(body.data());
+    return tag.MajorVersion == 3 ? 4 + static_cast<std::size_t>(BigEndian(b, 4)) : Synchsafe(b);
+}
+
+void ReadFrames(TagInfo& tag, std::string body)
+{
+    const bool wholeTagUnsync = tag.Flags & 0x80;
+    if (wholeTagUnsync && tag.MajorVersion < 4)
+        body = Unsynchronised(body);
+    const bool shortFrames = tag.MajorVersion == 2;
+    const std::size_t headerSize = shortFrames ? 6 : 10;
+    for (std::size_t pos = FirstFrameOffset(tag, body); pos + headerSize <= body.size();) {
+        const auto* h = reinterpret_cast<const unsigned char*>(body.data() + pos);
+        if (h[0] < 'A' || h[0] > 'Z')
+            break;
+        Frame frame;
+        frame.ID.assign(body, pos, shortFrames ? 3 : 4);
+        const std::uint32_t size = shortFrames ? BigEndian(h + 3, 3)
+                                   : tag.MajorVersion == 4 ? Synchsafe(h + 4) : BigEndian(h + 4, 4);
+        if (!shortFrames)
+            frame.Flags = static_cast<std::uint16_t>(h[8] << 8 | h[9]);
+        pos += headerSize;
+        frame.Data.assign(body, pos, std::min<std::size_t>(size, body.size() - pos));
+        pos += std::min<std::size_t>(size, body.size() - pos);
+        // Unsynchronisation of the whole 2.4 tag is kept with the frame, as the header no longer says it.
+        if (wholeTagUnsync && tag.MajorVersion == 4 && !(frame.Flags & 0x02))
+            frame.Data = Unsynchronised(frame.Data);
+        tag.Frames.push_back(std::move(frame));
+    }
+}
+
+// Reads the header and, for versions 2 to 4, every frame.
+bool ReadTag(const std::string& FileName, TagInfo& tag)
+{
+    TagFile file;
+    unsigned char header[kHeaderSize];
+    if (!file.Open(FileName) || !file.ReadAt(0, header, kHeaderSize))
+        return false;
+    if (std::memcmp(header, "ID3", 3) != 0)
+        return true;
+    tag.Found = true;
+    tag.MajorVersion = header[3];
+    tag.Flags = header[5];
+    tag.Size = TagSizeOf(header, file.Size());
+    if (tag.MajorVersion < 2 || tag.MajorVersion > 4 || tag.Size == 0)
+        return true;
+    // Version 2.2 compression has no defined method: such a tag has no frames to read.
+    if (tag.MajorVersion == 2 && (tag.Flags & 0x40))
+        return true;
+    const std::int64_t framesEnd = tag.Size - ((tag.Flags & 0x10) ? static_cast<std::int64_t>(kHeaderSize) : 0);
+    ReadFrames(tag, file.ReadUpTo(kHeaderSize, static_cast<std::size_t>(framesEnd - static_cast<std::int64_t>(kHeaderSize))));
+    return true;
+}
+
+// The frame's bytes as text decoding sees them, or none when it is compressed or encrypted.
+std::optional<std::string> FrameContent(const Frame& frame, std::uint8_t version)
+{
+    std::string data = frame.Data;
+    std::size_t skip = 0;
+    if (version == 4) {
+        if (frame.Flags & 0x000C)
+            return std::nullopt;
+        if (frame.Flags & 0x0002)
+            data = Unsynchronised(data);
+        skip = ((frame.Flags & 0x0040) ? 1 : 0) + ((frame.Flags & 0x0001) ? 4 : 0);
+    } else if (version == 3) {
+        if (frame.Flags & 0x00C0)
+            return std::nullopt;
+        skip = (frame.Flags & 0x0020) ? 1 : 0;
+    }
+    return skip <= data.size() ? data.substr(skip) : std::string();
+}
+
+// The content of a frame that can feed a field: readable, with a known text encoding.
+std::optional<std::string> TextContent(const Frame& frame, std::uint8_t version)
+{
+    std::optional<std::string> content = FrameContent(frame, version);
+    if (!content || content->empty() || static_cast<unsigned char>((*content)[0]) > 3)
+        return std::nullopt;
+    return content;
+}
+
+bool HasEmptyDescription(std::string_view comment)
+{
+    if (comment.size() < 5)
+        return comment.size() == 4;
+    const bool wide = comment[0] == 1 || comment[0] == 2;
+    std::string_view description = comment.substr(4);
+    if (wide && description.size() >= 2 &&
+        (description.substr(0, 2) == "\xFF\xFE" || description.substr(0, 2) == "\xFE\xFF"))
+        description.remove_prefix(2);
+    return description.empty() || description[0] == 0 || (wide && description.size() < 2);
+}
+
+// The comment is the last comment frame without a content description, else the last one.
+std::ptrdiff_t CommentFrame(const std::vector<Frame>& frames, std::uint8_t version)
+{
+    const std::string id = version == 2 ? kSlots[sComment].ShortID : kSlots[sComment].LongID;
+    std::ptrdiff_t last = -1, plain = -1;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        if (frames[i].ID != id)
+            continue;
+        const std::optional<std::string> content = TextContent(frames[i], version);
+        if (!content)
+            continue;
+        last = static_cast<std::ptrdiff_t>(i);
+        if (HasEmptyDescription(*content))
+            plain = last;
+    }
+    return plain >= 0 ? plain : last;
+}
+
+std::string DecodeText(std::uint8_t encoding, std::string_view bytes)
+{
+    switch (encoding) {
+    case 0:
+        return Trim(Latin1ToUtf8(BeforeZero(bytes)));
+    case 1:
+    case 2: {
+        bool bigEndian = encoding == 2;
+        if (bytes.size() >= 2) {
+            const auto b0 = static_cast<unsigned char>(bytes[0]), b1 = static_cast<unsigned char>(bytes[1]);
+            if ((b0 == 0xFF && b1 == 0xFE) || (b0 == 0xFE && b1 == 0xFF)) {
+                bigEndian = b0 == 0xFE;
+                bytes.remove_prefix(2);
+            }
+        }
+        return Trim(Utf16ToUtf8(bytes, bigEndian));
+    }
+    default:
+        return Trim(Utf8OrLatin1(BeforeZero(bytes)));
+    }
+}
+
+std::string DecodeFrameText(std::string_view slot)
+{
+    return slot.empty() ? std::string() : DecodeText(static_cast<std::uint8_t>(slot[0]), slot.substr(1));
+}
+
+// Comment (with a language code) and link frames: the text after the content description.
+std::string DecodeDescribedText(std::string_view slot, bool withLanguage)
+{
+    if (slot.empty())
+        return {};
+    const auto encoding = static_cast<std::uint8_t>(slot[0]);
+    std::string_view rest = slot.substr(std::min(slot.size(), std::size_t(withLanguage ? 4 : 1)));
+    if (encoding == 1 || encoding == 2) {
+        for (std::size_t i = 0; i + 1 < rest.size(); i += 2)
+            if (rest[i] == 0 && rest[i + 1] == 0) {
+                rest.remove_prefix(i + 2);
+                break;
+            }
+    } else if (const std::size_t zero = rest.find('\0'); zero != std::string_view::npos) {
+        rest.remove_prefix(zero + 1);
+    }
+    // A link is ISO-8859-1 whatever the description's encoding.
+    return withLanguage ? DecodeText(encoding, rest) : Trim(Latin1ToUtf8(BeforeZero(rest)));
+}
+
+std::uint16_t ParseTrackNumber(std::string_view slot)
+{
+    const std::string text = DecodeFrameText(slot);
+    std::int64_t value = 0;
+    if (!TryStrToInt64(Trim(std::string_view(text).substr(0, text.find('/'))), value))
+        return 0;
+    return static_cast<std::uint16_t>(value);
+}
+
+// "(17)Rock" gives "Rock"; a bare reference "(17)" or "17" gives the name of that number.
+std::string StripGenreReference(std::string_view slot)
+{
+    const std::string text = DecodeFrameText(slot);
+    std::string number = text;
+    if (const std::size_t close = text.rfind(')'); close != std::string::npos) {
+        std::string rest = Trim(std::string_view(text).substr(close + 1));
+        if (!rest.empty())
+            return rest;
+        const std::size_t open = text.rfind('(', close);
+        number = open == std::string::npos ? std::string() : text.substr(open + 1, close - open - 1);
+    }
+    int n = 0;
+    const bool digits = !number.empty() &&
+                        std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (digits && TryStrToInt(number, n) && n < static_cast<int>(GenreNames.size()))
+        return GenreNames[static_cast<std::size_t>(n)];
+    // A reference past the table reads as no genre; the frame stays as it is unless edited.
+    return number == text ? text : std::string();
+}
+
+// Encoding 0 when every character fits ISO-8859-1, else 1 (UTF-16 with byte-order mark).
+std::string EncodedText(std::string_view text, char& encoding)
+{
+    if (FitsLatin1(text)) {
+        encoding = 0;
+        return Utf8ToLatin1(text);
+    }
+    encoding = 1;
+    return "\xFF\xFE" + Utf8ToUtf16LE(text);
+}
+
+std::string TextFrameData(std::string_view text)
+{
+    char encoding;
+    const std::string bytes = EncodedText(text, encoding);
+    return encoding + bytes;
+}
+
+std::string CommentFrameData(std::string_view text)
+{
+    char encoding;
+    const std::string bytes = EncodedText(text, encoding);
+    return encoding + std::string("eng") + std::string(encoding ? 2 : 1, '\0') + bytes;
+}
+
+// A link is stored as ISO-8859-1; characters beyond it are percent-encoded.
+std::string LinkFrameData(std::string_view url)
+{
+    std::string out("\0\0", 2);
+    for (std::size_t i = 0; i < url.size(); ++i) {
+        const std::string one = FirstChars(url.substr(i), 1);
+        if (FitsLatin1(one)) {
+            out += Utf8ToLatin1(one);
+        } else {
+            static const char hex[] = "0123456789ABCDEF";
+            for (const char c : one)
+                out += {'%', hex[static_cast<unsigned char>(c) >> 4], hex[c & 0xF]};
+        }
+        i += one.size() - 1;
+    }
+    return out;
+}
+
+const char* WrittenID(Slot slot, std::uint8_t version)
+{
+    return (slot == sYear && version == 4) ? "TDRC" : kSlots[slot].LongID;
+}
+
+// Puts the new data of one field's frame in place of the old one(s); empty data removes them.
+void ReplaceFrames(std::vector<Frame>& frames, Slot slot, std::uint8_t version, std::string data)
+{
+    auto matches = [&](const Frame& f) {
+        if (slot == sYear && version == 4)
+            return f.ID == "TYER" || f.ID == "TDRC";
+        return f.ID == kSlots[slot].LongID;
+    };
+    std::ptrdiff_t at = -1;
+    if (slot == sComment || slot == sLink) {
+        // The frame that was read; other comments and links stay.
+        if (slot == sComment) {
+            at = CommentFrame(frames, version);
+        } else {
+            for (std::size_t i = frames.size(); i-- > 0 && at < 0;)
+                if (matches(frames[i]))
+                    at = static_cast<std::ptrdiff_t>(i);
+        }
+        if (at >= 0)
+            frames.erase(frames.begin() + at);
+    } else {
+        for (std::size_t i = frames.size(); i-- > 0;)
+            if (matches(frames[i])) {
+                frames.erase(frames.begin() + static_cast<std::ptrdiff_t>(i));
+                at = static_cast<std::ptrdiff_t>(i);
+            }
+    }
+    if (data.empty())
+        return;
+    Frame frame {WrittenID(slot, version), 0, std::move(data)};
+    frames.insert(at >= 0 ? frames.begin() + at : frames.end(), std::move(frame));
+}
+
+std::string AssembleTag(const std::vector<Frame>& frames, std::uint8_t version, std::int64_t totalSize)
+{
+    std::string tag("ID3", 3);
+    tag += static_cast<char>(version);
+    tag += std::string(2, '\0');
+    PutSynchsafe(tag, static_cast<std::uint32_t>(totalSize - static_cast<std::int64_t>(kHeaderSize)));
+    for (const Frame& f : frames) {
+        tag += f.ID;
+        if (version == 4)
+            PutSynchsafe(tag, static_cast<std::uint32_t>(f.Data.size()));
+        else
+            PutBigEndian(tag, static_cast<std::uint32_t>(f.Data.size()));
+        tag += static_cast<char>(f.Flags >> 8);
+        tag += static_cast<char>(f.Flags & 0xFF);
+        tag += f.Data;
+    }
+    tag.resize(static_cast<std::size_t>(totalSize), '\0');
+    return tag;
+}
+
+}  // namespace
+
+TID3v2::TID3v2()
+{
+    ResetData();
+}
+
+void TID3v2::ResetData()
+{
+    tagFound_ = false;
+    tagVersion_ = 0;
+    tagSize_ = 0;
+    track_ = readTrack_ = 0;
+    for (std::size_t i = 0; i < tfCount; ++i) {
+        text_[i].clear();
+        readText_[i].clear();
+    }
+}
+
+void TID3v2::SetText(TextField Field, std::string_view Value)
+{
+    text_[Field] = Trim(Value);
+}
+
+bool TID3v2::ReadFromFile(const std::string& FileName)
+{
+    ResetData();
+    TagInfo tag;
+    if (!ReadTag(FileName, tag))
+        return false;
+    tagFound_ = tag.Found;
+    tagVersion_ = tag.MajorVersion;
+    tagSize_ = tag.Size;
+
+    std::array<std::string, kSlots.size()> slots;
+    for (const Frame& frame : tag.Frames) {
+        for (std::size_t s = 0; s < kSlots.size(); ++s) {
+            if (s == sComment || frame.ID != (tag.MajorVersion == 2 ? kSlots[s].ShortID : kSlots[s].LongID))
+                continue;
+            if (const std::optional<std::string> content = TextContent(frame, tag.MajorVersion))
+                slots[s] = content->substr(0, kFrameReadLimit);
+        }
+    }
+    if (const std::ptrdiff_t comment = CommentFrame(tag.Frames, tag.MajorVersion); comment >= 0)
+        slots[sComment] = TextContent(tag.Frames[static_cast<std::size_t>(comment)], tag.MajorVersion)->substr(0, kFrameReadLimit);
+    auto textOf = [&](Slot first, Slot fallback) {
+        std::string text = DecodeFrameText(slots[first]);
+        return text.empty() ? DecodeFrameText(slots[fallback]) : text;
+    };
+    text_[tfTitle] = textOf(sTitle, sGroup);
+    text_[tfArtist] = textOf(sArtist, sOriginalArtist);
+    text_[tfAlbum] = textOf(sAlbum, sOriginalAlbum);
+    track_ = ParseTrackNumber(slots[sTrack]);
+    text_[tfYear] = DecodeFrameText(slots[sYear]);
+    if (text_[tfYear].empty())
+        text_[tfYear] = FirstChars(DecodeFrameText(slots[sRecordingTime]), 4);
+    text_[tfGenre] = StripGenreReference(slots[sGenre]);
+    text_[tfComment] = DecodeDescribedText(slots[sComment], true);
+    text_[tfComposer] = DecodeFrameText(slots[sComposer]);
+    text_[tfEncoder] = DecodeFrameText(slots[sEncoder]);
+    text_[tfCopyright] = DecodeFrameText(slots[sCopyright]);
+    text_[tfLanguage] = DecodeFrameText(slots[sLanguage]);
+    text_[tfLink] = DecodeDescribedText(slots[sLink], false);
+    readText_ = text_;
+    readTrack_ = track_;
+    return true;
+}
+
+bool TID3v2::SaveToFile(const std::string& FileName)
+{
+    TagInfo old;
+    if (!ReadTag(FileName, old))
+        return false;
+    // Frames of a 2.3 or 2.4 tag are kept; anything else gets a new 2.3 tag of the fields.
+    const bool keep = old.Size > 0 && (old.MajorVersion == 3 || old.MajorVersion == 4);
+    const std::uint8_t version = keep ? old.MajorVersion : 3;
+    std::vector<Frame> frames = keep ? std::move(old.Frames) : std::vector<Frame>();
+
+    for (std::size_t f = 0; f < tfCount; ++f) {
+        if (keep && text_[f] == readText_[f])
+            continue;
+        const Slot slot = kFieldSlot[f];
+        std::string data;
+        if (!text_[f].empty())
+            data = slot == sComment ? CommentFrameData(text_[f])
+                   : slot == sLink  ? LinkFrameData(text_[f])
+                                    : TextFrameData(text_[f]);
+        ReplaceFrames(frames, slot, version, std::move(data));
+    }
+    if (!keep || track_ != readTrack_)
+        ReplaceFrames(frames, sTrack, version, track_ > 0 ? TextFrameData(IntToStr(track_)) : std::string());
+
+    // PlanNewTag: in place when the old tag has room and is at most the rebuilt size.
+    std::int64_t framesSize = static_cast<std::int64_t>(kHeaderSize);
+    for (const Frame& f : frames)
+        framesSize += 10 + static_cast<std::int64_t>(f.Data.size());
+    const bool mustRebuild = !(old.Found && old.Size >= framesSize && old.Size <= kRebuiltTagSize);
+    const std::int64_t totalSize = mustRebuild ? std::max(kRebuiltTagSize, framesSize) : old.Size;
+    const std::string tag = AssembleTag(frames, version, totalSize);
+
+    if (!mustRebuild) {
+        TagFile file;
+        return file.Open(FileName, true) && file.WriteRegion(0, tag);
+    }
+    return RebuildFile(FileName, tag, old.Found ? old.Size : 0);
+}
+
+bool TID3v2::RemoveFromFile(const std::string& FileName)
+{
+    TagInfo old;
+    return ReadTag(FileName, old) && old.Found && RebuildFile(FileName, std::string_view(), old.Size);
+}

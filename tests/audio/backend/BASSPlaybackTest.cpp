@@ -1,0 +1,551 @@
+// The back-end through the front-end's procedure variables, over the audio library with a
+// manual output sink: loading and transport for each file kind, positions, ends, errors,
+// levels, data fetches and the sound-processing callbacks on the mixer.
+#include "audio/BASSApi.h"
+#include "audio/BASSCallbacks.h"
+#include "platform/Conversions.h"
+#include "platform/audiolib/ManualSink.h"
+#include "playlist/PlaylistLine.h"
+#include "plugins/WinAmpDSPPlugin_API.h"
+
+#include "MessageRecorder.h"
+#include "SoundFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+using TFrames = std::vector<std::int16_t>;
+
+int Peak(const TFrames& frames, std::size_t side)
+{
+    int peak = 0;
+    for (std::size_t i = side; i < frames.size(); i += 2)
+        peak = std::max(peak, std::abs(static_cast<int>(frames[i])));
+    return peak;
+}
+int Peak(const TFrames& frames) { return std::max(Peak(frames, 0), Peak(frames, 1)); }
+
+// A 16-bit stereo 44100 Hz WAV whose every sample is VALUE.
+std::string MakeConstantWav(const TempDir& dir, const std::string& name, std::int16_t value, int frames)
+{
+    auto le = [](std::uint32_t v, int bytes) {
+        std::string s;
+        for (int i = 0; i < bytes; ++i)
+            s += static_cast<char>((v >> (8 * i)) & 0xFF);
+        return s;
+    };
+    const std::uint32_t data = static_cast<std::uint32_t>(frames) * 4;
+    std::string wav = "RIFF" + le(36 + data, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(2, 2) + le(44100, 4) +
+                      le(44100 * 4, 4) + le(4, 2) + le(16, 2) + "data" + le(data, 4);
+    for (int i = 0; i < frames * 2; ++i)
+        wav += le(static_cast<std::uint16_t>(value), 2);
+    return dir.write(name, wav);
+}
+
+class Backend : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!AudioAPIsToLoad[1].LoadProcedure)
+            RegisterBASSApi();
+    }
+    void SetUp() override
+    {
+        sink = std::make_shared<audiolib::TManualSink>();
+        audiolib::InstallOutputSink(sink);
+        ASSERT_TRUE(SelectAudioAPI(1));
+        CurrentAudioAPI.LoadProcedure();
+        VolumeLevel = 100;
+        BalanceLevel = 50;
+        PitchLevel = 50;
+        EQEnabled = false;
+        CurrentDSPModule = nullptr;
+    }
+    void TearDown() override
+    {
+        CurrentDSPModule = nullptr;
+        AudioFreeAPI();
+    }
+
+    void Load(const std::string& path)
+    {
+        CurrentPlaylistLine = MakePlaylistLine(path);
+        SongLoaded = false;
+        AudioLoadSong();
+    }
+    void LoadAndPlay(const std::string& path)
+    {
+        Load(path);
+        ASSERT_TRUE(SongLoaded) << path;
+        AudioSetVolume();
+        AudioSetBalance();
+        AudioSetPitch();
+        AudioPlay();
+    }
+    TFrames Advance(std::size_t frames) { return sink->Advance(frames); }
+    std::int64_t Position()
+    {
+        AudioUpdatePosition();
+        return SongCurrentSeconds;
+    }
+    bool Ended()
+    {
+        AudioCheckSongEnded();
+        return SongFinished;
+    }
+
+    std::shared_ptr<audiolib::TManualSink> sink;
+    TempDir dir;
+};
+
+}  // namespace
+
+TEST_F(Backend, RegistrationAndInitialisation)
+{
+    EXPECT_EQ(AudioAPICount, 1);
+    const auto& row = AudioAPIsToLoad[1];
+    EXPECT_EQ(row.APIName, "BASS 1.7");
+    EXPECT_EQ(row.APIVersion, "1.7");
+    EXPECT_EQ(row.APIDLL, "bass.dll");
+    EXPECT_EQ(row.APIDeveloper.rfind("BASS 1.7 ", 0), 0u);
+    EXPECT_EQ(EQBandFrequencies, (std::array<int, 10> {31, 62, 125, 250, 500, 1000, 2000, 4000, 8000, 16000}));
+    // Opening the output, the CD system and the recording showed no box.
+    EXPECT_EQ(SongFileType, sftNone);
+    EXPECT_FALSE(SongFinished);
+    EXPECT_EQ(AudioPlay, BassPlay);
+    EXPECT_EQ(AudioGetDeviceInfo, BassGetDeviceInfo);
+    EXPECT_EQ(AudioReserved7, AudioNoOperation);
+}
+
+TEST_F(Backend, EachFileKindLoadsPlaysPausesResumesSeeksAndStops)
+{
+    const std::string wav = MakeWav(dir, "song.wav", 2.0);
+    const struct {
+        std::string path;
+        TSongFileType type;
+    } kinds[] = {
+        {wav, sftStream},
+        {Encode(dir, wav, "song.mp3"), sftStream},
+        {Encode(dir, wav, "song.ogg"), sftStream},
+        {Encode(dir, wav, "song.wma"), sftWMAStream},
+        {MakeModule(dir, "song.mod"), sftMusicModule},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.path);
+        LoadAndPlay(kind.path);
+        EXPECT_EQ(SongFileType, kind.type);
+        EXPECT_EQ(SongTotalSeconds, 2);
+        EXPECT_EQ(ChannelCount, 2);
+        EXPECT_EQ(BitsPerSample, 16);
+        EXPECT_EQ(BytesPerSample, 2);
+        EXPECT_EQ(PlayerState, psPlaying);
+        EXPECT_GT(Peak(Advance(44100)), 1000);
+        const bool module = kind.type == sftMusicModule;
+        if (!module) {
+            EXPECT_EQ(Position(), 1);
+        }
+
+        AudioPause();
+        EXPECT_EQ(PlayerState, psPaused);
+        EXPECT_EQ(Peak(Advance(4410)), 0);
+        EXPECT_FALSE(Ended());
+        AudioResume();
+        EXPECT_EQ(PlayerState, psPlaying);
+        EXPECT_GT(Peak(Advance(4410)), 1000);
+
+        SongPositionPercent = 0;
+        AudioSeek();
+        if (!module) {
+            EXPECT_EQ(Position(), 0);
+        }
+        SongPositionPercent = 50;
+        AudioSeek();
+        if (module) {
+            EXPECT_EQ(MusicElapsedMs, 1000);
+        }
+        EXPECT_EQ(Position(), 1);
+        EXPECT_EQ(SongPositionPercent, 50);
+        EXPECT_GT(Peak(Advance(8820)), 1000);
+
+        AudioStop();
+        EXPECT_EQ(PlayerState, psStopped);
+        EXPECT_EQ(Peak(Advance(4410)), 0);
+        EXPECT_FALSE(Ended());
+    }
+}
+
+// A CD track from a disc image: played by the CD channel, watched through the recording.
+TEST_F(Backend, CDTrackPlaysPausesResumesSeeksAndStops)
+{
+    ASSERT_EQ(RunShell("sox -n -r 44100 -c 2 -b 16 -e signed -L -t raw '" + dir.file("disc.bin") +
+                       "' synth 4 sine 500 vol 0.5"),
+              0);
+    const std::string cue = dir.write("disc.cue", "FILE \"disc.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n");
+    BASS_CDFree();
+    ASSERT_TRUE(BASS_CDInit(cue.c_str(), 0));
+
+    LoadAndPlay(dir.file("Track01.cda"));
+    EXPECT_EQ(SongFileType, sftCDTrack);
+    EXPECT_EQ(SongTotalSeconds, 4);
+    EXPECT_EQ(ChannelCount, 2);
+    EXPECT_EQ(CDDBID, BASS_CDGetID(BASS_CDID_CDDB));
+    EXPECT_NE(CDDBID, "CDDB ID Not Found");
+    EXPECT_GT(Peak(Advance(44100)), 1000);
+    EXPECT_EQ(Position(), 1);
+    AudioGetLevel();  // the recording of the CD input
+    EXPECT_GT(ChannelLevel & 0xFFFF, 32u);
+
+    AudioPause();
+    EXPECT_EQ(Peak(Advance(4410)), 0);
+    EXPECT_FALSE(Ended());
+    AudioResume();
+    EXPECT_GT(Peak(Advance(4410)), 1000);
+    SongPositionPercent = 50;
+    AudioSeek();
+    EXPECT_EQ(Position(), 2);
+    VolumeLevel = 0;
+    AudioSetVolume();
+    EXPECT_EQ(Peak(Advance(4410)), 0);
+    VolumeLevel = 100;
+    AudioSetVolume();
+    EXPECT_GT(Peak(Advance(4410)), 1000);
+    AudioStop();
+    EXPECT_EQ(PlayerState, psStopped);
+    EXPECT_EQ(Peak(Advance(4410)), 0);
+}
+
+TEST_F(Backend, FailedLoadsShowTheirBox)
+{
+    const std::string missing = dir.file("missing");
+    const struct {
+        std::string path, text;
+    } cases[] = {
+        {missing + ".mp3", "Can't create stream\r\n(error code: 2)"},
+        {missing + ".wma", "Can't create stream\r\n(error code: 2)"},
+        {missing + ".xm", "Can't load music\r\n(error code: 2)"},
+        {dir.write("noise.ogg", std::string(5000, 'x')), "Can't create stream\r\n(error code: 41)"},
+        // No disc in the drive, and a name that is no track number.
+        {"/dev/quorvel-no-drive/Track07.cda", "Can't load CD track\r\n(error code: 12)"},
+        {"/dev/quorvel-no-drive/Track-one.cda", "Can't load CD track\r\n(error code: 12)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        Messages().Expect("Error", c.text);
+        PlayerState = psPlaying;
+        Load(c.path);
+        EXPECT_EQ(SongFileType, sftNone);
+        EXPECT_EQ(PlayerState, psStopped);
+        EXPECT_FALSE(SongLoaded);
+        Messages().VerifyAndClear();
+    }
+    BassGetCDID();
+    EXPECT_EQ(CDDBID, "CDDB ID Not Found");
+    // A kind the player does not know loads nothing and says nothing; playing it is an error.
+    Load(dir.write("song.flac", "fLaC"));
+    EXPECT_EQ(SongFileType, sftNone);
+    EXPECT_FALSE(SongLoaded);
+    Messages().Expect("Error", "Unknown File Type\r\n(error code: " + IntToStr(BASS_ErrorGetCode()) + ")");
+    AudioPlay();
+    EXPECT_EQ(PlayerState, psStopped);
+}
+
+TEST_F(Backend, LengthIsRoundedHalvesToEvenAndBitrateComesFromTheFileSize)
+{
+    const struct {
+        double seconds;
+        int rate, channels;
+        std::int64_t total;
+        int bitrate;
+        std::uint8_t channelCount;
+    } cases[] = {
+        {2.0, 44100, 2, 2, 1411, 2},  // 352,844 bytes
+        {2.5, 44100, 2, 2, 1764, 2},  // halves to even
+        {1.5, 44100, 2, 2, 1059, 2},
+        {0.3, 44100, 2, 1, 424, 2},   // at least 1 s
+        {3.0, 22050, 1, 3, 353, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        Load(MakeWav(dir, "len.wav", c.seconds, c.rate, c.channels));
+        EXPECT_TRUE(SongLoaded);
+        EXPECT_EQ(SongTotalSeconds, c.total);
+        EXPECT_EQ(SongBitrateKbps, c.bitrate);
+        EXPECT_EQ(ChannelCount, c.channelCount);
+    }
+}
+
+TEST_F(Backend, FilesOfTwoGibibytesKeepAPositiveBitrate)
+{
+    const std::int64_t data = std::int64_t {1} << 31;
+    const std::string path = MakeConstantWav(dir, "big.wav", 0, 0);
+    // The header of a 2 GiB data chunk; the samples are a hole of zeros.
+    std::string header = ReadAll(path);
+    const auto put = [&](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            header[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    put(4, static_cast<std::uint32_t>(36 + data));
+    put(40, static_cast<std::uint32_t>(data));
+    dir.write("big.wav", header);
+    ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(44 + data)), 0);
+    Load(path);
+    ASSERT_TRUE(SongLoaded);
+    EXPECT_EQ(SongTotalSeconds, 12174);
+    EXPECT_EQ(SongBitrateKbps, 1411);
+}
+
+TEST_F(Backend, SongEndsOnlyAfterItsLastSampleWasHeard)
+{
+    LoadAndPlay(MakeWav(dir, "end.wav", 2.0));
+    Advance(88199);
+    EXPECT_FALSE(Ended());
+    EXPECT_EQ(PlayerState, psPlaying);
+    AudioPause();
+    Advance(10);
+    EXPECT_FALSE(Ended());  // paused never ends
+    AudioResume();
+    Advance(1);  // the last frame
+    Advance(1);
+    EXPECT_TRUE(Ended());
+    EXPECT_EQ(PlayerState, psEnded);
+}
+
+TEST_F(Backend, PitchBalanceAndVolumeReachTheChannel)
+{
+    LoadAndPlay(MakeWav(dir, "long.wav", 8.0));
+    const struct {
+        int pitch;
+        std::size_t outputFrames;
+        std::int64_t heard;  // seconds of the song
+    } pitches[] = {{75, 88200, 3}, {0, 88200, 1}, {100, 44100, 2}, {50, 88200, 2}};
+    for (const auto& p : pitches) {
+        SongPositionPercent = 0;
+        AudioSeek();
+        PitchLevel = p.pitch;
+        AudioSetPitch();
+        Advance(p.outputFrames);
+        EXPECT_EQ(Position(), p.heard) << p.pitch;
+    }
+    const struct {
+        int balance;
+        bool left, right;
+    } balances[] = {{0, true, false}, {100, false, true}, {50, true, true}};
+    for (const auto& b : balances) {
+        BalanceLevel = b.balance;
+        AudioSetBalance();
+        const TFrames out = Advance(4410);
+        EXPECT_EQ(Peak(out, 0) > 1000, b.left) << b.balance;
+        EXPECT_EQ(Peak(out, 1) > 1000, b.right) << b.balance;
+    }
+    VolumeLevel = 0;
+    AudioSetVolume();
+    EXPECT_EQ(VolumeText, "0%");
+    EXPECT_EQ(Peak(Advance(4410)), 0);
+}
+
+TEST_F(Backend, ModuleClockFollowsPlayAndSeek)
+{
+    LoadAndPlay(MakeModule(dir, "clock.mod"));
+    EXPECT_EQ(MusicElapsedMs, 0);
+    EXPECT_GT(PlayStartTick, 0);
+    EXPECT_EQ(Position(), 0);
+    MusicElapsedMs = 1600;  // the deck's timer advances the clock
+    EXPECT_EQ(Position(), 1);
+    EXPECT_EQ(SongPositionPercent, 50);
+    SongPositionPercent = 100;
+    AudioSeek();
+    EXPECT_EQ(MusicElapsedMs, 2000);
+}
+
+TEST_F(Backend, DataFetchesReadTheSongOrTheRecording)
+{
+    LoadAndPlay(MakeWav(dir, "sine.wav", 2.0, 44100, 2, 1000));
+    Advance(8820);
+    AudioGetFFTData();
+    AudioGetWaveData();
+    AudioGetLevel();
+    const auto peakBin = std::max_element(FFTData.begin(), FFTData.end()) - FFTData.begin();
+    EXPECT_NEAR(peakBin, 23, 1);  // 1000 Hz in bins of 43 Hz
+    EXPECT_GT(*std::max_element(WaveData.begin(), WaveData.end()), 10000);
+    EXPECT_GT(ChannelLevel & 0xFFFF, 32u);
+    EXPECT_GT(ChannelLevel >> 16, 32u);
+    TFFTData own {};
+    AudioFetchFFTData(own);
+    EXPECT_EQ(own, FFTData);
+
+    // A CD track, and no song, show the recording of the CD input: silent here.
+    for (TSongFileType type : {sftCDTrack, sftNone}) {
+        SongFileType = type;
+        AudioGetFFTData();
+        AudioGetWaveData();
+        AudioGetLevel();
+        EXPECT_EQ(*std::max_element(FFTData.begin(), FFTData.end()), 0.0f) << int(type);
+        EXPECT_EQ(WaveData, TWaveData {}) << int(type);
+        EXPECT_EQ(ChannelLevel, 0u) << int(type);
+    }
+}
+
+TEST_F(Backend, CPUBufferLengthAndDeviceReport)
+{
+    AudioGetCPUUsage();
+    EXPECT_GE(CPUUsage, 0);
+    const struct {
+        long double asked, applied;
+    } lengths[] = {{0.5L, 0.5L}, {10, 5}, {0.01L, 0.05L}};
+    for (const auto& l : lengths) {
+        BufferLength = l.asked;
+        AudioSetBufferLength();
+        EXPECT_NEAR(static_cast<double>(BufferLength), static_cast<double>(l.applied), 1e-6);
+    }
+    AudioGetDeviceInfo();
+    EXPECT_EQ(DeviceInfoText.rfind("Sound Device used by Quorvel Audio Player : Manual output\r\r", 0), 0u);
+    EXPECT_EQ(DeviceInfoText.back(), 's');
+}
+
+// --- the callbacks on the mixer
+
+TEST_F(Backend, FlatEqualizerOnStereoAndMonoSongs)
+{
+    EQEnabled = true;
+    EQPreampPosition = 50;
+    EQBandPositions.fill(50);
+    AudioApplyEQSettings();
+    for (int channels : {2, 1}) {
+        SCOPED_TRACE(channels);
+        LoadAndPlay(MakeWav(dir, "eq.wav", 1.0, 44100, channels));
+        const TFrames plain = Advance(8192);
+        SongPositionPercent = 0;
+        AudioSeek();
+        AudioInstallEQ();
+        const TFrames filtered = Advance(8192);
+        AudioRemoveEQ();
+        ASSERT_EQ(filtered.size(), plain.size());
+        for (std::size_t i = 0; i < plain.size(); ++i)
+            ASSERT_EQ(filtered[i], static_cast<std::int16_t>(plain[i] * 0.9999)) << i;
+    }
+}
+
+TEST_F(Backend, NothingIsAttachedForCDTracksOrNoSong)
+{
+    LoadAndPlay(MakeWav(dir, "a.wav", 1.0));
+    AudioInstallEQ();
+    const HDSP handle = EQDSPHandle;
+    AudioRemoveEQ();
+    for (TSongFileType type : {sftCDTrack, sftNone}) {
+        SongFileType = type;
+        AudioInstallEQ();
+        AudioInstallAutoVolume();
+        AudioInstallDSPPlugin();
+        EXPECT_EQ(EQDSPHandle, handle);
+    }
+    SongFileType = sftStream;
+    EQEnabled = true;
+    EQPreampPosition = 0;  // would scale by 0.2 if attached
+    AudioApplyEQSettings();
+    SongPositionPercent = 0;
+    AudioSeek();
+    EXPECT_GT(Peak(Advance(4410)), 15000);
+}
+
+TEST_F(Backend, AutomaticVolumeRaisesAConstantSignalAfterOneSecond)
+{
+    LoadAndPlay(MakeConstantWav(dir, "dc.wav", 20000, 3 * 44100));
+    AudioInstallAutoVolume();
+    EXPECT_EQ(AutoVolumeState.AutoWindow, 88200);
+    EXPECT_EQ(AutoVolumeState.AutoGain, 1.0);
+    const TFrames first = Advance(44100);
+    const TFrames next = Advance(10);
+    AudioRemoveAutoVolume();
+    EXPECT_EQ(first.front(), 20000);
+    EXPECT_EQ(first.back(), 20000);
+    EXPECT_EQ(next.front(), 20600);
+    EXPECT_DOUBLE_EQ(AutoVolumeState.AutoGain, 1.03);
+}
+
+namespace {
+std::atomic<int> g_mixerFrames {0};
+std::int32_t QuarterModifySamples(DSPPluginModule*, void* samples, std::int32_t count, std::int32_t, std::int32_t,
+                                  std::int32_t)
+{
+    g_mixerFrames += count;
+    auto* s = static_cast<std::int16_t*>(samples);
+    for (std::int32_t i = 0; i < count * 2; ++i)
+        s[i] = static_cast<std::int16_t>(s[i] / 4);
+    return count;
+}
+DSPPluginModule g_quarter {"quarter", nullptr, nullptr, nullptr, nullptr, QuarterModifySamples, nullptr};
+}  // namespace
+
+TEST_F(Backend, DSPPluginBridgeRunsTheModuleOnTheMixer)
+{
+    LoadAndPlay(MakeWav(dir, "dsp.wav", 1.0));
+    const TFrames plain = Advance(4096);
+    SongPositionPercent = 0;
+    AudioSeek();
+    CurrentDSPModule = &g_quarter;
+    g_mixerFrames = 0;
+    AudioInstallDSPPlugin();
+    const TFrames quartered = Advance(4096);
+    AudioRemoveDSPPlugin();
+    EXPECT_EQ(g_mixerFrames, 4096);
+    for (std::size_t i = 0; i < plain.size(); ++i)
+        ASSERT_EQ(quartered[i], static_cast<std::int16_t>(plain[i] / 4)) << i;
+    Advance(4096);
+    EXPECT_EQ(g_mixerFrames, 4096);  // detached
+}
+
+// The GUI thread attaches, detaches and re-tunes the callbacks while the mixing thread runs
+// them and another thread fetches sound data; run under ThreadSanitizer this finds any race.
+TEST_F(Backend, CallbacksAndFetchesAreSafeAcrossThreads)
+{
+    const std::string songs[] = {MakeWav(dir, "stereo.wav", 4.0), MakeWav(dir, "mono.wav", 4.0, 22050, 1)};
+    LoadAndPlay(songs[0]);
+    std::atomic<bool> done {false};
+    std::thread mixer([&] {
+        while (!done)
+            sink->Advance(512);
+    });
+    std::thread render([&] {
+        TFFTData fft;
+        TWaveData wave;
+        while (!done) {
+            AudioFetchFFTData(fft);
+            AudioFetchWaveData(wave);
+        }
+    });
+    EQEnabled = true;
+    for (int i = 0; i < 200; ++i) {
+        if (i % 25 == 0)
+            LoadAndPlay(songs[i / 25 % 2]);
+        EQPreampPosition = i % 101;
+        EQBandPositions.fill((i * 7) % 101);
+        AudioApplyEQSettings();
+        AudioInstallEQ();
+        AudioInstallAutoVolume();
+        CurrentDSPModule = i % 2 ? &g_quarter : nullptr;
+        AudioInstallDSPPlugin();
+        AudioGetFFTData();
+        AudioGetLevel();
+        if (i % 10 == 0) {
+            AudioPause();
+            AudioResume();
+        }
+        AudioRemoveDSPPlugin();
+        AudioRemoveAutoVolume();
+        AudioRemoveEQ();
+        std::this_thread::yield();
+    }
+    done = true;
+    mixer.join();
+    render.join();
+    CurrentDSPModule = nullptr;
+}

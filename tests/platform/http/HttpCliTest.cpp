@@ -1,0 +1,107 @@
+#include "platform/http/HttpCli.h"
+
+#include "LoopbackServer.h"
+
+#include <chrono>
+#include <gtest/gtest.h>
+
+namespace {
+
+TLoopbackServer::THandler Answer(int status, const std::string& body)
+{
+    return [=](const TLoopbackRequest&) { return TLoopbackServer::Reply(status, body); };
+}
+
+}  // namespace
+
+TEST(HttpCli, GetRunsOnAWorkerAndRaisesItsEndOnTheCallersThread)
+{
+    TLoopbackServer server(Answer(200, "210 OK\r\n.\r\n"));
+    TQueueDispatcher dispatcher;
+    THttpCli client(&dispatcher);
+    client.URL = "http://" + server.Address() + "/~cddb/cddb.cgi?cmd=sites";
+    std::thread::id doneOn;
+    int done = 0;
+    client.OnRequestDone = [&](const THttpReply& reply) {
+        doneOn = std::this_thread::get_id();
+        ++done;
+        EXPECT_TRUE(reply.Ok);
+    };
+    ASSERT_TRUE(client.Start(THttpMethod::Get));
+    EXPECT_TRUE(client.Busy());
+    EXPECT_EQ(done, 0);  // nothing happens until the caller's thread dispatches
+    dispatcher.RunUntil([&] { return !client.Busy(); });
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(doneOn, std::this_thread::get_id());
+    EXPECT_EQ(client.RcvdStream, "210 OK\r\n.\r\n");
+    EXPECT_EQ(client.Reply().StatusCode, 200);
+    ASSERT_EQ(server.Requests().size(), 1u);
+    EXPECT_EQ(server.Requests()[0].RequestLine, "GET /~cddb/cddb.cgi?cmd=sites HTTP/1.0");
+}
+
+TEST(HttpCli, FailuresAreReportedNotRaised)
+{
+    const std::string big(3 << 20, 'x');
+    struct Case {
+        const char* name;
+        TLoopbackServer::THandler handler;
+    } cases[] = {
+        {"status 500", Answer(500, "oops")},
+        {"status 404", Answer(404, "")},
+        {"body over the cap", Answer(200, big)},
+        {"no answer", [](const TLoopbackRequest&) { return std::nullopt; }},
+    };
+    for (auto& c : cases) {
+        TLoopbackServer server(c.handler);
+        THttpCli client;
+        client.TimeoutMs = 500;
+        client.URL = "http://" + server.Address() + "/";
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(client.Get()) << c.name;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << c.name;
+        EXPECT_FALSE(client.Reply().Error.empty()) << c.name;
+        EXPECT_LE(client.RcvdStream.size(), client.MaxBodySize) << c.name;
+    }
+}
+
+TEST(HttpCli, OnlyPlainHttpUrlsAreRequested)
+{
+    for (const char* url : {"https://127.0.0.1/", "ftp://127.0.0.1/x", "file:///etc/passwd", "127.0.0.1/x",
+                            "http://127.0.0.1/a b", "http://127.0.0.1/\r\nX: y"}) {
+        THttpCli client;
+        client.URL = url;
+        EXPECT_FALSE(client.Start(THttpMethod::Get)) << url;
+        EXPECT_FALSE(client.Busy()) << url;
+    }
+}
+
+TEST(HttpCli, PostHeaderLinesAddedByTheHookFollowContentLength)
+{
+    TLoopbackServer server(Answer(200, "200 OK\r\n"));
+    THttpCli client;
+    client.URL = "http://" + server.Address() + "/submit";
+    client.SendStream = "a=b\r\n";
+    std::vector<std::string> seen;
+    client.OnCommand = [&](std::string& line) {
+        seen.push_back(line);
+        line += "\r\nCategory: rock\r\nUser-Email: \r\nX-Note: n";
+    };
+    ASSERT_TRUE(client.Post());
+    EXPECT_EQ(seen, std::vector<std::string>{"Content-Length: 5"});
+    const std::string raw = server.Requests().at(0).Raw;
+    EXPECT_NE(raw.find("\r\nContent-Length: 5\r\nCategory: rock\r\nUser-Email:\r\nX-Note: n\r\n"), std::string::npos) << raw;
+    EXPECT_EQ(server.Requests()[0].Body, "a=b\r\n");
+    EXPECT_EQ(server.Requests()[0].RequestLine, "POST /submit HTTP/1.0");
+}
+
+TEST(HttpCli, AHeaderLineWithALoneLineBreakIsRefused)
+{
+    TLoopbackServer server(Answer(200, ""));
+    for (const char* added : {"\r\nX-A: 1\nX-B: 2", "\r\nX-A: 1\r", "\r\nno colon"}) {
+        THttpCli client;
+        client.URL = "http://" + server.Address() + "/submit";
+        client.OnCommand = [&](std::string& line) { line += added; };
+        EXPECT_FALSE(client.Post());
+    }
+    EXPECT_TRUE(server.Requests().empty());
+}

@@ -1,0 +1,247 @@
+#include "platform/ui/Forms.h"
+
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> events;
+
+TFormDescription TestFormDescription(std::string clickHandler = "PlayButtonClick")
+{
+    return {
+        .Name = "TestForm",
+        .Caption = "Test Deck",
+        .Left = 40,
+        .Top = 30,
+        .Width = 300,
+        .Height = 130,
+        .Events = {{"OnCreate", "FormCreate"}, {"OnDestroy", "FormDestroy"}, {"OnShow", "FormShow"},
+                   {"OnHide", "FormHide"}, {"OnActivate", "FormActivate"}, {"OnDeactivate", "FormDeactivate"}},
+        .Components = {
+            {.Kind = ckPanel, .Name = "Panel1", .Left = 0, .Top = 0, .Width = 300, .Height = 130},
+            {.Kind = ckImage, .Name = "PlayButton", .Parent = "Panel1", .Left = 88, .Top = 108, .Width = 30,
+             .Height = 20, .Hint = "Play Current Song", .Events = {{"OnClick", clickHandler}}},
+            {.Kind = ckImage, .Name = "PitchButton", .Left = 266, .Top = 97, .Width = 5, .Height = 11,
+             .Visible = false},
+            {.Kind = ckImageList, .Name = "PlayerMainButtonsImageList", .Width = 30, .Height = 20},
+            {.Kind = ckTimer, .Name = "Timer1", .Enabled = false, .Interval = 400, .Events = {{"OnTimer", "Timer1Timer"}}},
+        }};
+}
+
+class TTestForm : public TForm {
+public:
+    explicit TTestForm(TFormDescription d = TestFormDescription()) : TForm(std::move(d)) {}
+
+    std::string Tag;  // prefixes the form's activation events
+
+    TImage* PlayButton = nullptr;
+    TImageList* PlayerMainButtonsImageList = nullptr;
+    TTimer* Timer1 = nullptr;
+
+    void FormCreate(QObject*) { events.push_back(std::string("create ") + (PlayButton ? "bound" : "unbound")); }
+    void FormDestroy(QObject*) { events.push_back("destroy"); }
+    void FormShow(QObject*) { events.push_back("show"); }
+    void FormHide(QObject*) { events.push_back("hide"); }
+    void FormActivate(QObject*) { events.push_back(Tag + "activate"); }
+    void FormDeactivate(QObject*) { events.push_back(Tag + "deactivate"); }
+    void PlayButtonClick(QObject* sender) { events.push_back(sender == PlayButton ? "play" : "play?"); }
+    void Timer1Timer(QObject*) {}
+
+protected:
+    void Bind(TFormBinder& b) override
+    {
+        b.Component("PlayButton", PlayButton);
+        b.Component("PlayerMainButtonsImageList", PlayerMainButtonsImageList);
+        b.Component("Timer1", Timer1);
+        b.Handler("FormCreate", &TTestForm::FormCreate);
+        b.Handler("FormDestroy", &TTestForm::FormDestroy);
+        b.Handler("FormShow", &TTestForm::FormShow);
+        b.Handler("FormHide", &TTestForm::FormHide);
+        b.Handler("FormActivate", &TTestForm::FormActivate);
+        b.Handler("FormDeactivate", &TTestForm::FormDeactivate);
+        b.Handler("PlayButtonClick", &TTestForm::PlayButtonClick);
+        b.Handler("Timer1Timer", &TTestForm::Timer1Timer);
+    }
+};
+
+struct FormsTest : testing::Test {
+    void SetUp() override { events.clear(); }
+};
+
+} // namespace
+
+TEST_F(FormsTest, TheDescriptionBuildsTheComponentsAndBindsTheirHandlers)
+{
+    auto* form = new TTestForm;
+    form->Create();
+    EXPECT_EQ(events, std::vector<std::string>{"create bound"});
+    EXPECT_EQ(form->Caption(), "Test Deck");
+    EXPECT_EQ(form->Width(), 300);
+    EXPECT_TRUE(form->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(form->PlayButton->parentWidget(), form->FindComponent("Panel1"));
+    EXPECT_EQ(form->PlayButton->Left(), 88);
+    EXPECT_EQ(form->PlayButton->Height(), 20);
+    EXPECT_EQ(form->PlayButton->Hint(), "Play Current Song");
+    EXPECT_FALSE(dynamic_cast<TImage*>(form->FindComponent("PitchButton"))->Visible());
+    EXPECT_EQ(form->PlayerMainButtonsImageList->Width(), 30);
+    EXPECT_EQ(form->Timer1->Interval(), 400);
+    EXPECT_FALSE(form->Timer1->Enabled());
+    form->PlayButton->OnClick(form->PlayButton);
+    EXPECT_EQ(events.back(), "play");
+    form->Free();
+}
+
+TEST_F(FormsTest, ABindingToAMissingHandlerIsAnError)
+{
+    auto* form = new TTestForm(TestFormDescription("PlayButtonClik"));
+    EXPECT_THROW(form->Create(), EFormDescriptionError);
+    delete form;
+}
+
+TEST_F(FormsTest, ShowAndHideButNotMinimiseAndRestore)
+{
+    auto* form = new TTestForm;
+    form->Create();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    form->showMinimized();
+    QTest::qWait(20);
+    form->showNormal();
+    QTest::qWait(20);
+    form->hide();
+    form->hide();
+    std::erase_if(events, [](const std::string& e) { return e.find("activate") != std::string::npos; });
+    EXPECT_EQ(events, (std::vector<std::string>{"create bound", "show", "hide"}));
+    form->Free();
+}
+
+TEST_F(FormsTest, FreeHidesAVisibleFormBeforeItsDestroyHandler)
+{
+    auto* form = new TTestForm;
+    form->Create();
+    form->show();
+    events.clear();
+    form->Free();
+    EXPECT_EQ(events, (std::vector<std::string>{"hide", "destroy"}));
+}
+
+TEST_F(FormsTest, StayOnTopKeepsAVisibleWindowVisibleAndInPlace)
+{
+    auto* form = new TTestForm;
+    form->Create();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    form->SetBounds(120, 80, 300, 130);
+    events.clear();
+    form->SetStayOnTop(true);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->StayOnTop());
+    EXPECT_TRUE(form->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(form->Left(), 120);
+    form->SetStayOnTop(false);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(events, std::vector<std::string>{});
+    form->Free();
+}
+
+TEST_F(FormsTest, ActivationEvents)
+{
+    auto* a = new TTestForm;
+    auto* b = new TTestForm;
+    a->Create();
+    b->Create();
+    a->Tag = "a ";
+    b->Tag = "b ";
+    a->show();
+    b->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(b));
+    a->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(a));
+    EXPECT_TRUE(a->Active());
+    events.clear();
+    b->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(b));
+    std::sort(events.begin(), events.end());
+    EXPECT_EQ(events, (std::vector<std::string>{"a deactivate", "b activate"}));
+    EXPECT_FALSE(a->Active());
+    a->Free();
+    b->Free();
+}
+
+TEST(Align, PanelsTakeTheirStripsInOrderAndTheClientTheRest)
+{
+    TForm form({.Name = "PlayListEditorForm",
+                .Width = 300,
+                .Height = 130,
+                .Components = {
+                    {.Kind = ckPanel, .Name = "Panel1", .Align = alClient},
+                    {.Kind = ckPanel, .Name = "PLTopPanel", .Parent = "Panel1", .Height = 20, .Align = alTop},
+                    {.Kind = ckPanel, .Name = "PLBottomPanel", .Parent = "Panel1", .Height = 38, .Align = alBottom},
+                    {.Kind = ckPanel, .Name = "PLLeftPanel", .Parent = "Panel1", .Width = 25, .Align = alLeft},
+                    {.Kind = ckPanel, .Name = "Hidden", .Parent = "Panel1", .Width = 40, .Align = alLeft,
+                     .Visible = false},
+                    {.Kind = ckPanel, .Name = "PLRightPanel", .Parent = "Panel1", .Width = 25, .Align = alRight},
+                    {.Kind = ckPaintBox, .Name = "PLLeftCanvas", .Parent = "PLLeftPanel", .Align = alClient},
+                    {.Kind = ckImage, .Name = "PLVerticalLeftImage", .Parent = "PLLeftPanel", .Height = 29,
+                     .Align = alTop},
+                }});
+    form.Create();
+    auto rect = [&](const char* name) {
+        const auto* c = dynamic_cast<TControl*>(form.FindComponent(name));
+        return std::to_string(c->Left()) + "," + std::to_string(c->Top()) + " " + std::to_string(c->Width()) + "x" +
+               std::to_string(c->Height());
+    };
+    std::vector<std::string> resized;
+    dynamic_cast<TPanel*>(form.FindComponent("PLLeftPanel"))->OnResize = [&](QObject*) {
+        resized.push_back(rect("PLLeftCanvas"));
+    };
+    EXPECT_EQ(rect("Panel1"), "0,0 300x130");
+    EXPECT_EQ(rect("PLTopPanel"), "0,0 300x20");
+    EXPECT_EQ(rect("PLBottomPanel"), "0,92 300x38");
+    EXPECT_EQ(rect("PLLeftPanel"), "0,20 25x72");
+    EXPECT_EQ(rect("PLRightPanel"), "275,20 25x72");
+    EXPECT_EQ(rect("PLVerticalLeftImage"), "0,0 25x29");
+    EXPECT_EQ(rect("PLLeftCanvas"), "0,29 25x43");
+
+    form.SetBounds(0, 0, 350, 180);
+    EXPECT_EQ(rect("PLBottomPanel"), "0,142 350x38");
+    EXPECT_EQ(rect("PLRightPanel"), "325,20 25x122");
+    EXPECT_EQ(resized, std::vector<std::string>{"0,29 25x93"});  // children laid out before OnResize
+}
+
+TEST_F(FormsTest, TheApplicationCreatesInOrderAndDestroysInReverse)
+{
+    struct TFirst : TTestForm {
+        TFirst() { Tag = "first "; }
+    };
+    struct TSecond : TTestForm {
+        TSecond() { Tag = "second "; }
+    };
+    static TFirst* first = nullptr;
+    static TSecond* second = nullptr;
+    Application().CreateForm(first);
+    Application().CreateForm(second);
+    EXPECT_EQ(Application().MainForm(), first);
+    second->show();
+    first->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(first));
+    events.clear();
+    Application().Minimize();
+    QTimer::singleShot(0, [] { second->Close(); });  // not the main form: the loop goes on
+    QTimer::singleShot(20, [] { first->Close(); });
+    EXPECT_EQ(Application().Run(), 0);
+    EXPECT_FALSE(first->Visible());
+    second->show();
+    std::erase_if(events, [](const std::string& e) { return e.find("activate") != std::string::npos; });
+    Application().DestroyForms();
+    EXPECT_EQ(events, (std::vector<std::string>{"hide", "hide", "show", "hide", "destroy", "destroy"}));
+}
