@@ -140,13 +140,18 @@ std::string TCDAudio::CDDBId() const
     for (int t = first; t < first + tracks; ++t) {
         for (int s = seconds(t); s > 0; s /= 10)
             sum += static_cast<unsigned>(s % 10);
-        offsets += " " + std::to_string(cdio_get_track_lsn(disc.get(), static_cast<track_t>(t)) + 150);
+        offsets += ' ';
+        offsets += std::to_string(cdio_get_track_lsn(disc.get(), static_cast<track_t>(t)) + 150);
     }
     int total = seconds(CDIO_CDROM_LEADOUT_TRACK) - seconds(first);
-    char id[9];
-    std::snprintf(id, sizeof id, "%08x", ((sum % 0xFF) << 24) | (static_cast<unsigned>(total) << 8) | static_cast<unsigned>(tracks));
-    return std::string(id) + " " + std::to_string(tracks) + offsets + " " +
-           std::to_string(seconds(CDIO_CDROM_LEADOUT_TRACK));
+    char id[64];
+    std::snprintf(id, sizeof id, "%08x %d", ((sum % 0xFF) << 24) | (static_cast<unsigned>(total) << 8) | static_cast<unsigned>(tracks),
+                  tracks);
+    std::string result = id;
+    result += offsets;
+    result += ' ';
+    result += std::to_string(seconds(CDIO_CDROM_LEADOUT_TRACK));
+    return result;
 }
 
 std::int64_t TCDAudio::TrackLengthMs(int track) const

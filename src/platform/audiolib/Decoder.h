@@ -60,6 +60,8 @@ struct TDecoderFormat {
     std::unique_ptr<TDecoder> (*Open)(std::unique_ptr<TSourceFile> file);
 };
 
+// The first format of the family whose probe accepts the file's content, or null.
+const TDecoderFormat* ProbeFormat(const TSourceFile& file, TDecoderFamily family);
 // The decoder of the first format of the family whose probe accepts the file's content. Sets
 // the library error code (file open, file format) and returns null on failure.
 std::unique_ptr<TDecoder> OpenDecoder(const std::string& path, TDecoderFamily family);
