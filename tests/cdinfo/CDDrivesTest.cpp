@@ -120,6 +120,20 @@ TEST(CDDrives, FallbackThroughTheIoctlsGivesTheSameTable)
     EXPECT_FALSE(failed);
 }
 
+TEST(CDDrives, TheIoctlsRebuildTheReadTocAnswerByteForByte)
+{
+    TFakeTransport transport;
+    transport.Drives["/dev/sr0"] = {Inquiry, DiscOfTenTracks()};
+    int error = 0;
+    auto drive = transport.Open("/dev/sr0", error);
+    TRawTOC scsi, ioctl;
+    ASSERT_EQ(ScsiReadToc(*drive, scsi), 0);
+    ASSERT_EQ(IoctlReadToc(*drive, ioctl), 0);
+    EXPECT_EQ(ioctl, scsi);
+    EXPECT_EQ(scsi[1], 2 + 8 * 11);
+    EXPECT_EQ(scsi[4 + 8 * 10 + 2], 0xAA);  // the lead-out descriptor
+}
+
 TEST(CDDrives, FailedReads)
 {
     TFakeDisc tooMany{1, 120, {}};

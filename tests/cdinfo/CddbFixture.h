@@ -10,6 +10,14 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
+
+// What a failing comparison shows of a disc's information.
+inline void PrintTo(const TCDInfo& info, std::ostream* os)
+{
+    *os << "{" << info.DiscID << " " << info.Category << " rev " << info.Revision << " \"" << info.Artist << " / "
+        << info.Title << "\" " << int(info.TOC.NumTracks) << " tracks}";
+}
 
 inline std::string BuildFile(const std::string& relative)
 {

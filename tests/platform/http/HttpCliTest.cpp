@@ -105,3 +105,17 @@ TEST(HttpCli, AHeaderLineWithALoneLineBreakIsRefused)
     }
     EXPECT_TRUE(server.Requests().empty());
 }
+
+TEST(HttpCli, DestroyingAClientAbortsItsRequest)
+{
+    TLoopbackServer server([](const TLoopbackRequest&) { return std::nullopt; });
+    const auto start = std::chrono::steady_clock::now();
+    {
+        THttpCli client;
+        client.URL = "http://" + server.Address() + "/";
+        ASSERT_TRUE(client.Start(THttpMethod::Get));
+        while (server.Requests().empty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
