@@ -11,6 +11,8 @@
 #include "preferences/PreferencesDialog.h"
 #include "preferences/SystemInfo.h"
 #include "shell/Deck.h"
+#include "skins/FrontEndSkin.h"
+#include "skins/SkinnedWindows.h"
 #include "skins/WinAmpSkin.h"
 #include "tags/dialog/TAGDialog.h"
 
@@ -60,6 +62,7 @@ void CreateAllForms()
     CreateForm(EqualizerFormSkinned);
     CreateForm(PlayListEditorForm);
     CreateForm(PreferencesDialogForm);
+    CreateForm(FrontEndSkinForm);
     CreateForm(EqualizerPresetsForm);
     CreateForm(FreeDBInterfaceForm);
     CreateForm(freedbMatchesDialogForm);
@@ -68,6 +71,15 @@ void CreateAllForms()
     CreateForm(TAGDialogForm);
     CreateForm(WinAmpSkinForm);
     CreateForm(SystemInfoForm);
+    SkinnedWindows = TSkinnedWindows{};
+    SkinnedWindows.Deck = DeckForm;
+    SkinnedWindows.Equalizer = EqualizerFormSkinned;
+    SkinnedWindows.Playlist = PlayListEditorForm;
+    SkinnedWindows.VisEx = SoniqueVisPluginRenderingForm;
+    SkinnedWindows.PlaylistTextList = &DeckForm->PlaylistTextList;
+    SkinnedWindows.ApplyPlaylistListBoxStyle = [](const TPlaylistListBoxStyle& style) {
+        ApplyListBoxStyle(*PlayListEditorForm->VisualPlayListListBox, style);
+    };
 }
 
 void FreeAllForms()
@@ -80,11 +92,13 @@ void FreeAllForms()
     FreeForm(freedbMatchesDialogForm);
     FreeForm(FreeDBInterfaceForm);
     FreeForm(EqualizerPresetsForm);
+    FreeForm(FrontEndSkinForm);
     FreeForm(PreferencesDialogForm);
     FreeForm(PlayListEditorForm);
     FreeForm(EqualizerFormSkinned);
     FreeForm(DeckForm);
     g_forms.clear();
+    SkinnedWindows = TSkinnedWindows{};
 }
 
 void CloseDeckOnTerminationSignals()

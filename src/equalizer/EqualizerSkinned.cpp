@@ -1,11 +1,12 @@
 #include "equalizer/EqualizerSkinned.h"
 
-#include "platform/ui/PlainForm.h"
+#include "skins/SkinnedWindows.h"
 
 TEqualizerFormSkinned* EqualizerFormSkinned = nullptr;
 
 TEqualizerFormSkinned::TEqualizerFormSkinned()
-    : TSkinnedForm(PlainFormDescription("EqualizerFormSkinned", "Quorvel Audio Player Equalizer", 275, 116, true))
+    : TSkinnedForm(SkinnedWindowDescription("EqualizerFormSkinned", "Quorvel Audio Player Equalizer", 275, 116,
+                                            EqualizerSkinComponents()))
 {
     SnapObjectID = soSnappedToEQ;
 }

@@ -4,10 +4,12 @@
 #include "platform/Conversions.h"
 #include "platform/Random.h"
 #include "platform/TextFile.h"
+#include "platform/ui/FileDrop.h"
 #include "platform/ui/PlainForm.h"
 #include "playlist/SongChoice.h"
 #include "shell/Deck.h"
 #include "skins/SkinUnit.h"
+#include "skins/SkinnedWindows.h"
 
 TPlayListEditorForm* PlayListEditorForm = nullptr;
 int CurrentSongIndex = 0;
@@ -19,7 +21,7 @@ TFormDescription PlayListEditorFormDescription()
 {
     TFormDescription d =
         PlainFormDescription("PlayListEditorForm", "Quorvel Audio Player Playlist Editor", 300, 130, true);
-    d.Components.push_back({.Kind = ckPaintBox, .Name = "PLTextWindow"});
+    d.Components = PlaylistSkinComponents();
     return d;
 }
 
@@ -35,6 +37,13 @@ TPlayListEditorForm::TPlayListEditorForm() : TSkinnedForm(PlayListEditorFormDesc
 void TPlayListEditorForm::Bind(TFormBinder& b)
 {
     b.Component("PLTextWindow", PLTextWindow);
+    // The list fills the skinned frame's inner panel; files dropped on it go to the deck.
+    TPanel* listArea = nullptr;
+    b.Component("Panel2", listArea);
+    VisualPlayListListBox->setParent(listArea);
+    VisualPlayListListBox->setGeometry(0, 0, listArea->Width(), listArea->Height());
+    VisualPlayListListBox->show();
+    DragAcceptFiles(VisualPlayListListBox, [](const std::vector<std::string>& files) { DeckForm->DragFunc(files); });
     SnapObjectID = soSnappedToPL;
     VisualPlayListListBox->OnDblClick = [this](QObject* s) { VisualPlayListListBoxDblClick(s); };
     VisualPlayListListBox->OnKeyDown = [this](QObject* s, int& key, TShiftState shift) {

@@ -1,11 +1,12 @@
 #include "plugins/SoniqueVisPluginRendering.h"
 
-#include "platform/ui/PlainForm.h"
+#include "skins/SkinnedWindows.h"
 
 TSoniqueVisPluginRenderingForm* SoniqueVisPluginRenderingForm = nullptr;
 
 TSoniqueVisPluginRenderingForm::TSoniqueVisPluginRenderingForm()
-    : TSkinnedForm(PlainFormDescription("SoniqueVisPluginRenderingForm", "Visual Effects", 300, 130, true))
+    : TSkinnedForm(SkinnedWindowDescription("SoniqueVisPluginRenderingForm", "Visual Effects", 300, 130,
+                                            VisExSkinComponents()))
 {
     SnapObjectID = soSnappedToVisEx;
 }

@@ -1,5 +1,7 @@
 #include "shell/Deck.h"
 
+#include "shell/DeckLayout.h"
+
 #include "audio/KestrovanAudioApi.h"
 #include "equalizer/EqualizerPresets.h"
 #include "equalizer/EqualizerSkinned.h"
@@ -29,38 +31,7 @@ TFormDescription DeckFormDescription()
                 {"OnDestroy", "FormDestroy"},
                 {"OnActivate", "FormActivate"},
                 {"OnDeactivate", "FormDeactivate"}};
-    auto image = [&](const char* name, std::vector<TEventBinding> events = {}) {
-        d.Components.push_back({.Kind = ckImage, .Name = name, .Events = std::move(events)});
-    };
-    auto paintBox = [&](const char* name, const char* hint = "") {
-        d.Components.push_back({.Kind = ckPaintBox, .Name = name, .Hint = hint});
-    };
-    image("MainImage");
-    image("TitleBarImage");
-    image("MainMenuButton");
-    image("MinimizeWindowButton", {{"OnClick", "MinimizeWindowButtonClick"}});
-    image("ToggleWindowButton");
-    image("CloseWindowButton", {{"OnClick", "CloseWindowButtonClick"}});
-    for (const char* name : {"BackwardButton", "PlayButton", "PauseButton", "StopButton", "ForwardButton", "EjectButton",
-                             "RepeatButton", "ShuffleButton", "EqualizerButton", "PlaylistButton", "PosbarImage",
-                             "PosBarButton", "BalanceImage", "BalanceButton", "PitchImage", "PitchButton", "VolumeImage",
-                             "VolumeButton", "MonoButton", "StereoButton", "MP3Button", "MODButton", "CDButton",
-                             "PlayPauseStateImage", "TransmissionImage"})
-        image(name);
-    for (const char* name : {"SongArtistWindow", "SongTitleWindow", "PlayerStatusWindow", "SongCurrectPlayingTimeWindow",
-                             "SongTotalTimeWindow", "KbpsTextWindow", "KhzTextWindow"})
-        paintBox(name);
-    paintBox("SongFileNameTextWindow", "Song Filename");
-    paintBox("VisualizationDrawingCanvas");
-    for (const char* name :
-         {"TitleBarImageList", "TitleBarButtonsImageList", "PlayerMainButtonsImageList", "RepeatButtonImageList",
-          "ShuffleButtonImageList", "EQPLButtonImageList", "PosBarImageList", "PosBarButtonImageList", "BalanceImageList",
-          "BalanceButtonImageList", "PitchImageList", "PitchButtonImageList", "VolumeImageList", "VolumeButtonImageList",
-          "MonoStereoButtonImageList", "MP3MODCDImageList", "PlayPauseStateImageList", "TransmissionImageList",
-          "FontSmallImageList", "NumbersImageList"})
-        d.Components.push_back({.Kind = ckImageList, .Name = name});
-    for (const char* name : {"Timer1", "Timer2"})
-        d.Components.push_back({.Kind = ckTimer, .Name = name, .Enabled = false, .Interval = 400});
+    d.Components = DeckComponents();
     return d;
 }
 
@@ -133,6 +104,7 @@ void TDeckForm::Bind(TFormBinder& b)
     b.Component("Timer1", Timer1);
     b.Component("Timer2", Timer2);
 
+    BindDeckHandlers(b);
     b.Handler("FormCreate", &TDeckForm::FormCreate);
     b.Handler("FormDestroy", &TDeckForm::FormDestroy);
     b.Handler("FormActivate", &TDeckForm::FormActivate);
@@ -166,6 +138,7 @@ void TDeckForm::InitializePlayer()
     ApplicationExeName = ProgramExeName();
     DefaultSkinFolder = ProgramFolderWithSlash() + "skins/Default";
     DefaultWinampSkinFolder = ProgramFolderWithSlash() + "skins/WinampDefault";
+    InitializeVariablesForAllSkins();
     SongsFolder = UserMusicFolder();
     FileTypeEffectFrame = 0;
     Randomize();
@@ -173,10 +146,12 @@ void TDeckForm::InitializePlayer()
     SkinsFolder = SavedSkinsFolder;
     SkinName = SavedSkinName;
     SongsFolder = SavedSongsFolder;
+    SelectSkin();
     InitializeDeckDisplays();
     HideAllDebuggingControls();
     LoadAudioAPI();
     LoadFromAllFormsControlsPositions();
+    SetControlsToNewPositions();
     Timer1->SetEnabled(true);
     Timer2->SetEnabled(true);
 }

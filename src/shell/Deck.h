@@ -50,6 +50,49 @@ public:
     void HideAllDeckDebuggingControls() {}
     void SetAlwaysOnTop(bool OnTop);
 
+    // Skin application: the skin folder's defaults, the skin change and the redraw of every
+    // skinned control from the state.
+    void InitializeVariablesForAllSkins();
+    void SelectSkin();
+    void HideAllWindows();
+    void ResetSkinnedColors();
+    void ShowAllWindows();
+    void SetControlsToNewPositions();
+    void UpdateEQSliders();
+
+    // Buttons. The plain buttons show their pressed and normal frames; the four toggles step
+    // through their four frames.
+    void ButtonMouseDown(QObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void ButtonMouseUp(QObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void ToggleButtonMouseDown(QObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void ToggleButtonMouseUp(QObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void ToggleButtonMouseMove(QObject* Sender, TShiftState Shift, int X, int Y);
+    void BackwardButtonClick(QObject* Sender);
+    void PlayButtonClick(QObject* Sender);
+    void PauseButtonClick(QObject* Sender);
+    void ForwardButtonClick(QObject* Sender);
+    void RepeatButtonClick(QObject* Sender);
+    void ShuffleButtonClick(QObject* Sender);
+    void EqualizerButtonClick(QObject* Sender);
+    void PlaylistButtonClick(QObject* Sender);
+    void MainMenuButtonClick(QObject* Sender);
+    void SongCurrectPlayingTimeWindowClick(QObject* Sender);
+    void SongArtistWindowClick(QObject* Sender);
+    void SongTitleWindowClick(QObject* Sender);
+    // Files dropped onto the playlist: appended as playlist lines, the count redrawn.
+    void DragFunc(const std::vector<std::string>& Files);
+
+    // Timers and displays.
+    void Timer1Timer(QObject* Sender);
+    void Timer2Timer(QObject* Sender);
+    void DrawSongTimeText(std::uint8_t Mode);
+    void UpdateTextWindows();
+    void DisplayFileTypeEffect();
+    int TotalHours = 0, TotalMinutes = 0, TotalSeconds = 0;
+    std::string CurrentTimeText, TotalTimeText;
+    // The engine's CPU figure as the first timer last showed it, for the preferences dialog.
+    std::string CPUUsageDisplayText = "0.00000";
+
     // The file-type indicators from SongFileType.
     void DisplayFileType();
     // The stopped state: display, engine stopped, nothing loaded.
@@ -81,6 +124,15 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void BindDeckHandlers(TFormBinder& binder);
+    // A toggle button, its pictures, its state and the state's first frame.
+    struct TToggle {
+        TImage* Image;
+        TImageList* List;
+        int* State;
+        int Base;
+    };
+    TToggle ToggleOf(QObject* Sender);
     void LoadSettingsFile();
     void WriteSettingsFile();
     void DrawPlayerStatus();

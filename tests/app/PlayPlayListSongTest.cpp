@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -41,6 +43,7 @@ protected:
     void SetUp() override
     {
         ::setenv("QUORVEL_HOME", home.path().c_str(), 1);
+        std::filesystem::create_directory_symlink(QUORVEL_PROGRAM_DIR "/skins", home.file("skins"));
         ::setenv("XDG_MUSIC_DIR", home.path().c_str(), 1);
         CreateAllForms();
         Messages().Expect("Audio API Message", "Error Loading Audio API");

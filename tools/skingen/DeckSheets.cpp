@@ -103,6 +103,9 @@ Raster DeckMainSheet()
     // Title bars.
     TitleBar(r, 0, 131, 300, 15, "QUORVEL AUDIO PLAYER", true);
     TitleBar(r, 0, 147, 300, 15, "QUORVEL AUDIO PLAYER", false);
+    // The window-toggle button has no picture and shows blank: a socket around it.
+    for (int y : {131, 147})
+        r.Bevel(252, y + 2, 11, 11, Hex(0x10151B), Hex(0x8CA0B8));
     const char icons[] = {'m', '_', 'x'};
     for (int i = 0; i < 6; ++i)
         TitleButton(r, 9 * i, 163, icons[i / 2], i % 2 == 1);

@@ -1,0 +1,283 @@
+#include "shell/DeckButtons.h"
+
+#include "playlist/PlaylistLine.h"
+
+#include <algorithm>
+
+int ToggleStateAfterMouseDown(int State, int Base)
+{
+    return State == Base || State == Base + 2 ? State + 1 : State;
+}
+
+int ToggleStateAfterMouseUp(int State, int Base)
+{
+    if (State == Base + 1)
+        return Base + 2;
+    if (State == Base + 3)
+        return Base;
+    return State;
+}
+
+int ToggleStateAfterMouseMove(int State, int Base, bool Inside)
+{
+    if (Inside)
+        return ToggleStateAfterMouseDown(State, Base);
+    return State == Base + 1 || State == Base + 3 ? State - 1 : State;
+}
+
+bool PointInsideControl(int X, int Y, int Width, int Height)
+{
+    return X >= 0 && X <= Width && Y >= 0 && Y <= Height;
+}
+
+std::vector<std::string> DroppedFilesToPlaylistLines(const std::vector<std::string>& Files)
+{
+    std::vector<std::string> lines;
+    for (const std::string& name : Files) {
+        const bool control = std::any_of(name.begin(), name.end(), [](char c) {
+            const auto code = static_cast<unsigned char>(c);
+            return code < 32 || code == 127;
+        });
+        if (!name.empty() && !control && IsStorableInPlaylistLine(name))
+            lines.push_back(MakePlaylistLine(name));
+    }
+    return lines;
+}
+
+// ---- The deck's button handlers
+
+#include "audio/KestrovanAudioApi.h"
+#include "equalizer/EqualizerSkinned.h"
+#include "platform/Clock.h"
+#include "platform/Conversions.h"
+#include "playlist/PlayListEditor.h"
+#include "preferences/PreferencesDialog.h"
+#include "shell/Deck.h"
+#include "skins/SkinUnit.h"
+
+namespace {
+
+// The plain buttons: their image list and normal frame (the pressed frame follows it).
+struct TPlainButton {
+    TImage* TDeckForm::*Image;
+    TImageList* TDeckForm::*List;
+    int Frame;
+};
+
+const TPlainButton PlainButtons[] = {
+    {&TDeckForm::BackwardButton, &TDeckForm::PlayerMainButtonsImageList, 0},
+    {&TDeckForm::PlayButton, &TDeckForm::PlayerMainButtonsImageList, 2},
+    {&TDeckForm::PauseButton, &TDeckForm::PlayerMainButtonsImageList, 4},
+    {&TDeckForm::StopButton, &TDeckForm::PlayerMainButtonsImageList, 6},
+    {&TDeckForm::ForwardButton, &TDeckForm::PlayerMainButtonsImageList, 8},
+    {&TDeckForm::EjectButton, &TDeckForm::PlayerMainButtonsImageList, 10},
+    {&TDeckForm::MainMenuButton, &TDeckForm::TitleBarButtonsImageList, 0},
+    {&TDeckForm::MinimizeWindowButton, &TDeckForm::TitleBarButtonsImageList, 2},
+    {&TDeckForm::CloseWindowButton, &TDeckForm::TitleBarButtonsImageList, 4},
+};
+
+const TPlainButton* PlainButtonOf(const TDeckForm& deck, QObject* sender)
+{
+    for (const TPlainButton& b : PlainButtons)
+        if (deck.*b.Image == sender)
+            return &b;
+    return nullptr;
+}
+
+void StepToggle(TImage& image, const TImageList& list, int& state, int newState)
+{
+    state = newState;
+    ImageListToImage(image, list, state);
+}
+
+}  // namespace
+
+void TDeckForm::BindDeckHandlers(TFormBinder& b)
+{
+    for (const char* name : {"BackwardButton", "PlayButton", "PauseButton", "StopButton", "ForwardButton",
+                             "EjectButton", "MainMenuButton", "MinimizeWindowButton", "CloseWindowButton"}) {
+        b.Handler(std::string(name) + "MouseDown", &TDeckForm::ButtonMouseDown);
+        b.Handler(std::string(name) + "MouseUp", &TDeckForm::ButtonMouseUp);
+    }
+    for (const char* name : {"RepeatButton", "ShuffleButton", "EqualizerButton", "PlaylistButton"}) {
+        b.Handler(std::string(name) + "MouseDown", &TDeckForm::ToggleButtonMouseDown);
+        b.Handler(std::string(name) + "MouseUp", &TDeckForm::ToggleButtonMouseUp);
+        b.Handler(std::string(name) + "MouseMove", &TDeckForm::ToggleButtonMouseMove);
+    }
+    b.Handler("BackwardButtonClick", &TDeckForm::BackwardButtonClick);
+    b.Handler("PlayButtonClick", &TDeckForm::PlayButtonClick);
+    b.Handler("PauseButtonClick", &TDeckForm::PauseButtonClick);
+    b.Handler("StopButtonClick", &TDeckForm::StopButtonClick);
+    b.Handler("ForwardButtonClick", &TDeckForm::ForwardButtonClick);
+    b.Handler("RepeatButtonClick", &TDeckForm::RepeatButtonClick);
+    b.Handler("ShuffleButtonClick", &TDeckForm::ShuffleButtonClick);
+    b.Handler("EqualizerButtonClick", &TDeckForm::EqualizerButtonClick);
+    b.Handler("PlaylistButtonClick", &TDeckForm::PlaylistButtonClick);
+    b.Handler("MainMenuButtonClick", &TDeckForm::MainMenuButtonClick);
+    b.Handler("SongCurrectPlayingTimeWindowClick", &TDeckForm::SongCurrectPlayingTimeWindowClick);
+    b.Handler("SongArtistWindowClick", &TDeckForm::SongArtistWindowClick);
+    b.Handler("SongTitleWindowClick", &TDeckForm::SongTitleWindowClick);
+    b.Handler("Timer1Timer", &TDeckForm::Timer1Timer);
+    b.Handler("Timer2Timer", &TDeckForm::Timer2Timer);
+}
+
+void TDeckForm::ButtonMouseDown(QObject* Sender, TMouseButton Button, TShiftState Shift, int, int)
+{
+    if (!Shift.Contains(ssLeft) && Button != mbLeft)
+        return;
+    if (const TPlainButton* b = PlainButtonOf(*this, Sender))
+        ImageListToImage(*(this->*b->Image), *(this->*b->List), b->Frame + 1);
+}
+
+void TDeckForm::ButtonMouseUp(QObject* Sender, TMouseButton, TShiftState, int, int)
+{
+    if (const TPlainButton* b = PlainButtonOf(*this, Sender))
+        ImageListToImage(*(this->*b->Image), *(this->*b->List), b->Frame);
+}
+
+TDeckForm::TToggle TDeckForm::ToggleOf(QObject* Sender)
+{
+    if (Sender == RepeatButton)
+        return {RepeatButton, RepeatButtonImageList, &RepeatButtonState, 0};
+    if (Sender == ShuffleButton)
+        return {ShuffleButton, ShuffleButtonImageList, &ShuffleButtonState, 0};
+    if (Sender == EqualizerButton)
+        return {EqualizerButton, EQPLButtonImageList, &EqualizerButtonState, 0};
+    return {PlaylistButton, EQPLButtonImageList, &PlaylistButtonState, 4};
+}
+
+void TDeckForm::ToggleButtonMouseDown(QObject* Sender, TMouseButton Button, TShiftState Shift, int, int)
+{
+    if (!Shift.Contains(ssLeft) && Button != mbLeft)
+        return;
+    const TToggle t = ToggleOf(Sender);
+    StepToggle(*t.Image, *t.List, *t.State, ToggleStateAfterMouseDown(*t.State, t.Base));
+}
+
+void TDeckForm::ToggleButtonMouseUp(QObject* Sender, TMouseButton, TShiftState, int, int)
+{
+    const TToggle t = ToggleOf(Sender);
+    StepToggle(*t.Image, *t.List, *t.State, ToggleStateAfterMouseUp(*t.State, t.Base));
+}
+
+void TDeckForm::ToggleButtonMouseMove(QObject* Sender, TShiftState Shift, int X, int Y)
+{
+    if (!Shift.Contains(ssLeft))
+        return;
+    const TToggle t = ToggleOf(Sender);
+    const bool inside = PointInsideControl(X, Y, t.Image->Width(), t.Image->Height());
+    StepToggle(*t.Image, *t.List, *t.State, ToggleStateAfterMouseMove(*t.State, t.Base, inside));
+}
+
+void TDeckForm::BackwardButtonClick(QObject*)
+{
+    ImageListToImage(*PlayPauseStateImage, *PlayPauseStateImageList, 2);
+    PlayListEditorForm->PlayPlayListSong(0);
+    CheckIfPlayingWasStartedCorrectly();
+}
+
+void TDeckForm::ForwardButtonClick(QObject*)
+{
+    ImageListToImage(*PlayPauseStateImage, *PlayPauseStateImageList, 2);
+    PlayListEditorForm->PlayPlayListSong(3);
+    CheckIfPlayingWasStartedCorrectly();
+}
+
+namespace {
+
+// Resuming a tracker module restarts its clock, so the paused time does not count.
+void ResumeSong()
+{
+    PlayListEditorForm->PlayPlayListSong(2);
+    if (SongFileType == sftMusicModule && PlayerState == psPlaying)
+        PlayStartTick = timeGetTime();
+}
+
+}  // namespace
+
+void TDeckForm::PlayButtonClick(QObject*)
+{
+    if (PlayerState == psPaused)
+        ResumeSong();
+    else
+        PlayListEditorForm->PlayPlayListSong(1);
+    CheckIfPlayingWasStartedCorrectly();
+}
+
+void TDeckForm::PauseButtonClick(QObject*)
+{
+    if (!DeckPaused) {
+        AudioPause();
+        ImageListToImage(*PlayPauseStateImage, *PlayPauseStateImageList, 1);
+        PlayerStatusText = "Paused";
+        DrawPlayerStatus();
+        TransmissionImage->SetVisible(false);
+        DeckPaused = true;
+    } else {
+        ResumeSong();
+        CheckIfPlayingWasStartedCorrectly();
+    }
+}
+
+void TDeckForm::RepeatButtonClick(QObject*)
+{
+    RepeatEnabled = !RepeatEnabled;
+    SavedRepeatEnabled = RepeatEnabled;
+}
+
+void TDeckForm::ShuffleButtonClick(QObject*)
+{
+    ShuffleEnabled = !ShuffleEnabled;
+    SavedShuffleEnabled = ShuffleEnabled;
+}
+
+void TDeckForm::EqualizerButtonClick(QObject*)
+{
+    EqualizerFormSkinned->SetVisible(!EqualizerFormSkinned->Visible());
+    SavedEQVisible = EqualizerFormSkinned->Visible();
+}
+
+void TDeckForm::PlaylistButtonClick(QObject*)
+{
+    PlayListEditorForm->SetVisible(!PlayListEditorForm->Visible());
+    SavedPLVisible = PlayListEditorForm->Visible();
+}
+
+void TDeckForm::MainMenuButtonClick(QObject*)
+{
+    PreferencesDialogForm->show();
+}
+
+void TDeckForm::SongCurrectPlayingTimeWindowClick(QObject*)
+{
+    TimeDisplayMode = TimeDisplayMode + 1 > 1 ? 0 : TimeDisplayMode + 1;
+}
+
+namespace {
+
+void NextScrollMode(TextWindowRecord& window, ScrollingTextRecord& marquee)
+{
+    window.ScrollMode = window.ScrollMode + 1 >= 2 ? 0 : window.ScrollMode + 1;
+    marquee.Counter = 0;
+}
+
+}  // namespace
+
+void TDeckForm::SongArtistWindowClick(QObject*)
+{
+    NextScrollMode(ArtistWindowChars, ArtistMarquee);
+}
+
+void TDeckForm::SongTitleWindowClick(QObject*)
+{
+    NextScrollMode(TitleWindowChars, TitleMarquee);
+}
+
+void TDeckForm::DragFunc(const std::vector<std::string>& Files)
+{
+    const std::vector<std::string> lines = DroppedFilesToPlaylistLines(Files);
+    TotalPlayListFiles += static_cast<int>(lines.size());
+    for (const std::string& line : lines)
+        PlayListEditorForm->VisualPlayListListBox->AddItem(line);
+    PlayListEditorForm->DrawFileCount();
+}

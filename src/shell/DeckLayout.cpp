@@ -1,0 +1,286 @@
+#include "shell/DeckLayout.h"
+
+#include "audio/KestrovanAudioApi.h"
+#include "equalizer/EqualizerSkinned.h"
+#include "platform/MessageService.h"
+#include "platform/Paths.h"
+#include "playlist/PlayListEditor.h"
+#include "plugins/SoniqueVisPluginRendering.h"
+#include "shell/Deck.h"
+#include "skins/FrontEndSkin.h"
+#include "skins/SkinUnit.h"
+#include "skins/SkinnedWindows.h"
+
+#include <string>
+
+namespace {
+
+// The handlers of a component's events, named after the component and the event.
+std::vector<TEventBinding> Handlers(const std::string& name, std::initializer_list<const char*> events)
+{
+    std::vector<TEventBinding> bindings;
+    for (const std::string event : events)
+        bindings.push_back({event, name + event.substr(2)});
+    return bindings;
+}
+
+}  // namespace
+
+std::vector<TComponentDescription> DeckComponents()
+{
+    std::vector<TComponentDescription> c;
+    auto image = [&c](const char* name, const char* hint, std::initializer_list<const char*> events = {}) {
+        c.push_back({.Kind = ckImage, .Name = name, .Hint = hint, .Events = Handlers(name, events)});
+    };
+    auto paintBox = [&c](const char* name, const char* hint, std::initializer_list<const char*> events = {}) {
+        c.push_back({.Kind = ckPaintBox, .Name = name, .Hint = hint, .Events = Handlers(name, events)});
+    };
+    const auto button = {"OnMouseDown", "OnMouseUp", "OnClick"};
+    const auto toggle = {"OnMouseDown", "OnMouseUp", "OnMouseMove", "OnClick"};
+    image("MainImage", "");
+    image("TitleBarImage", "Quorvel Audio Player Title Bar");
+    image("MainMenuButton", "Main Menu", button);
+    image("MinimizeWindowButton", "Minimize", button);
+    image("ToggleWindowButton", "Toggle Deck Window (Not Yet Supported)");
+    image("CloseWindowButton", "Close", button);
+    image("BackwardButton", "Play Previous Song", button);
+    image("PlayButton", "Play Current Song", button);
+    image("PauseButton", "Pause Song", button);
+    image("StopButton", "Stop Player", button);
+    image("ForwardButton", "Play Next Song", button);
+    image("EjectButton", "Open New Song", {"OnMouseDown", "OnMouseUp"});
+    image("RepeatButton", "Toggle Repeat Mode", toggle);
+    image("ShuffleButton", "Toggle Shuffle Mode", toggle);
+    image("EqualizerButton", "Toggle Equalizer", toggle);
+    image("PlaylistButton", "Toggle PlayList Editor", toggle);
+    image("PosbarImage", "Song Position");
+    image("PosBarButton", "Song Position Slider");
+    image("BalanceImage", "Balance Level");
+    image("BalanceButton", "Balance Slider");
+    image("PitchImage", "Pitch Level");
+    image("PitchButton", "Pitch Slider");
+    image("VolumeImage", "Volume Level");
+    image("VolumeButton", "Volume Slider");
+    for (const char* indicator :
+         {"MonoButton", "StereoButton", "MP3Button", "MODButton", "CDButton", "PlayPauseStateImage", "TransmissionImage"})
+        image(indicator, "");
+    paintBox("SongArtistWindow", "Song Artist", {"OnClick"});
+    paintBox("SongTitleWindow", "Song Title", {"OnClick"});
+    paintBox("PlayerStatusWindow", "Quorvel Audio Player Status");
+    paintBox("SongCurrectPlayingTimeWindow", "Playing Time", {"OnClick"});
+    paintBox("SongTotalTimeWindow", "Total Time");
+    paintBox("KbpsTextWindow", "Song Kbps");
+    paintBox("KhzTextWindow", "Output Sampling Rate");
+    c.push_back({.Kind = ckPaintBox, .Name = "SongFileNameTextWindow", .Top = 243, .Hint = "Song Filename"});
+    paintBox("VisualizationDrawingCanvas", "");
+    for (const char* list :
+         {"PlayerMainButtonsImageList", "TitleBarImageList", "TitleBarButtonsImageList", "BalanceImageList",
+          "BalanceButtonImageList", "PitchImageList", "PitchButtonImageList", "VolumeImageList", "VolumeButtonImageList",
+          "PosBarImageList", "PosBarButtonImageList", "EQPLButtonImageList", "RepeatButtonImageList",
+          "ShuffleButtonImageList", "MonoStereoButtonImageList", "PlayPauseStateImageList", "TransmissionImageList",
+          "NumbersImageList", "FontSmallImageList", "MP3MODCDImageList"})
+        c.push_back({.Kind = ckImageList, .Name = list, .Width = 16, .Height = 16});
+    for (const char* timer : {"Timer1", "Timer2"})
+        c.push_back({.Kind = ckTimer, .Name = timer, .Enabled = false, .Interval = 400, .Events = Handlers(timer, {"OnTimer"})});
+    return c;
+}
+
+int WholeTileSize(int Size, int Ends, int Tile, int Minimum)
+{
+    if (Tile > 0)
+        Size -= (Size - Ends) % Tile;
+    return std::max(Size, Minimum);
+}
+
+bool IsFrontEndSkinFolder(const std::string& Folder)
+{
+    return ResolveFileIgnoringCase(Folder, "DeckMain.bmp").has_value();
+}
+
+bool IsWinAmpSkinFolder(const std::string& Folder)
+{
+    return ResolveFileIgnoringCase(Folder, "Main.bmp").has_value();
+}
+
+namespace {
+
+std::string JoinSkinPath(const std::string& folder, const std::string& name)
+{
+    return folder + "/" + name;
+}
+
+// What the equalizer window does when a knob is let go: released frame, marquee back on,
+// values to the engine.
+void UpdateEqualizerControl(TImage& Knob, const TImageList& KnobImages)
+{
+    ImageListToImage(Knob, KnobImages, 0);
+    DeckForm->TextScrollingEnabled = true;
+    EQPreampPosition = PreAmpSliderRecord.Position;
+    for (int i = 0; i < EQBandCount; ++i)
+        EQBandPositions[std::size_t(i)] = EQBandSliderRecords[i].Position;
+    AudioApplyEQSettings();
+}
+
+void ShowFrame(TSkinWindow window, const std::string& image, const std::string& list, int frame)
+{
+    ImageListToImage(SkinComponent<TImage>(window, image), SkinComponent<TImageList>(window, list), frame);
+}
+
+// Moves the image to the bottom-right corner of its panel.
+void PlaceInBottomRightCorner(TControl& image, const TControl& panel)
+{
+    image.SetLeft(panel.Width() - image.Width());
+    image.SetTop(panel.Height() - image.Height());
+}
+
+void RunPainter(const std::function<void()>& painter)
+{
+    if (painter)
+        painter();
+}
+
+}  // namespace
+
+void TDeckForm::InitializeVariablesForAllSkins()
+{
+    SkinsFolder = ProgramFolderWithSlash() + "skins";
+    SkinName = "Default";
+    SkinPath = JoinSkinPath(SkinsFolder, SkinName);
+}
+
+void TDeckForm::HideAllWindows()
+{
+    for (TForm* window : std::initializer_list<TForm*>{this, EqualizerFormSkinned, PlayListEditorForm,
+                                                        SoniqueVisPluginRenderingForm})
+        window->hide();
+}
+
+void TDeckForm::ResetSkinnedColors()
+{
+    for (const char* panel : {"Panel1", "PLBottomPanel", "PLLeftPanel", "PLRightPanel", "Panel2", "PLTopPanel",
+                              "PLMenu1Panel", "Panel3", "PLMenu2Panel", "Panel4", "PLMenu3Panel", "Panel5",
+                              "PLMenu4Panel", "Panel6", "PLMenu5Panel", "Panel7"})
+        SkinComponent<TPanel>(swPlaylist, panel).SetColor(clBlack);
+    for (const char* panel : {"Panel1", "VisExRightPanel", "VisExLeftPanel", "VisExBottomPanel", "VisExTopPanel"})
+        SkinComponent<TPanel>(swVisEx, panel).SetColor(clBlack);
+}
+
+void TDeckForm::ShowAllWindows()
+{
+    for (TForm* window : std::initializer_list<TForm*>{this, EqualizerFormSkinned, PlayListEditorForm})
+        window->show();
+}
+
+// A skin that fails to load is replaced by the default own-format skin and the failure is
+// reported once; the windows always come back.
+void TDeckForm::SelectSkin()
+{
+    HideAllWindows();
+    ResetSkinnedColors();
+    SkinPath = JoinSkinPath(SkinsFolder, SkinName);
+    if (!IsFrontEndSkinFolder(SkinPath))
+        SkinPath = DefaultSkinFolder;
+    try {
+        FrontEndSkinForm->LoadSkin(SkinPath);
+    } catch (const std::exception& e) {
+        const std::string failed = SkinPath;
+        std::string error = e.what();
+        if (SkinPath != DefaultSkinFolder) {
+            SkinPath = DefaultSkinFolder;
+            try {
+                FrontEndSkinForm->LoadSkin(SkinPath);
+            } catch (const std::exception& second) {
+                error += "\r" + std::string(second.what());
+            }
+        }
+        MessageDlg(ApplicationTitle(), "Cannot load the skin " + failed + ":\r" + error, TMessageKind::mkError);
+    }
+    SplitSkinPath(SkinPath, SkinsFolder, SkinName);
+    ShowAllWindows();
+}
+
+void TDeckForm::SetControlsToNewPositions()
+{
+    ImageListToImage(*TitleBarImage, *TitleBarImageList, Active() ? 0 : 1);
+    SetCentredSlider(*BalanceButton, *BalanceImage, *BalanceImageList, BalanceSliderRecord, BalanceSliderRecord.Position);
+    BalanceLevel = BalanceSliderRecord.Position;
+    AudioSetBalance();
+    BalanceButton->SetHint(BalanceText);
+    SetCentredSlider(*PitchButton, *PitchImage, *PitchImageList, PitchSliderRecord, PitchSliderRecord.Position);
+    PitchLevel = PitchSliderRecord.Position;
+    AudioSetPitch();
+    PitchButton->SetHint(PitchText);
+    if (SkinKind == 1)
+        SetHorizontalSlider(*VolumeButton, *VolumeImage, *VolumeImageList, VolumeSliderRecord, VolumeSliderRecord.Position);
+    else
+        SetVerticalSlider(*VolumeButton, *VolumeImage, *VolumeImageList, VolumeSliderRecord, VolumeSliderRecord.Position);
+    VolumeLevel = VolumeSliderRecord.Position;
+    AudioSetVolume();
+    VolumeButton->SetHint(VolumeText);
+
+    RepeatEnabled = SavedRepeatEnabled;
+    RepeatButtonState = RepeatEnabled ? 2 : 0;
+    ImageListToImage(*RepeatButton, *RepeatButtonImageList, RepeatButtonState);
+    ShuffleEnabled = SavedShuffleEnabled;
+    ShuffleButtonState = ShuffleEnabled ? 2 : 0;
+    ImageListToImage(*ShuffleButton, *ShuffleButtonImageList, ShuffleButtonState);
+    EqualizerButtonState = EqualizerFormSkinned->Visible() ? 2 : 0;
+    ImageListToImage(*EqualizerButton, *EQPLButtonImageList, EqualizerButtonState);
+    ShowFrame(swEqualizer, "EQTitleBarImage", "EQTitleBarImageList", EqualizerFormSkinned->Active() ? 0 : 1);
+    UpdateEQSliders();
+    EQEnabled = SavedEQEnabled;
+    EQOnButtonState = EQEnabled ? 2 : 0;
+    ShowFrame(swEqualizer, "EQOnButton", "EQOnButtonImageList", EQOnButtonState);
+    AutoVolumeEnabled = SavedAutoVolumeEnabled;
+    EQAutoButtonState = AutoVolumeEnabled ? 2 : 0;
+    ShowFrame(swEqualizer, "EQAutoButton", "EQAutoButtonImageList", EQAutoButtonState);
+    PlaylistButtonState = PlayListEditorForm->Visible() ? 6 : 4;
+    ImageListToImage(*PlaylistButton, *EQPLButtonImageList, PlaylistButtonState);
+
+    const bool playlistActive = PlayListEditorForm->Active();
+    ShowFrame(swPlaylist, "PLTitleBarLeftImage", "PLTitleBarRestImageList", playlistActive ? 0 : 1);
+    ShowFrame(swPlaylist, "PLTitleBarHorizontalImage", "PLTitleBarRestImageList", playlistActive ? 2 : 3);
+    ShowFrame(swPlaylist, "PLTitleBarRightImage", "PLTitleBarRestImageList", playlistActive ? 4 : 5);
+    ShowFrame(swPlaylist, "PLTitleBarMainImage", "PLTitleBarMainImageList", playlistActive ? 0 : 1);
+
+    TControl& playlistPanel = SkinComponent<TControl>(swPlaylist, "Panel1");
+    const int plWidth = std::max(playlistPanel.Width(), PLMinWidth);
+    const int plHeight = std::max(playlistPanel.Height(), PLMinHeight);
+    playlistPanel.SetBounds(playlistPanel.Left(), playlistPanel.Top(), plWidth, plHeight);
+    PlayListEditorForm->SetBounds(PlayListEditorForm->Left(), PlayListEditorForm->Top(), plWidth, plHeight);
+    PlaceInBottomRightCorner(SkinComponent<TControl>(swPlaylist, "PLBottomRightImage"),
+                             SkinComponent<TControl>(swPlaylist, "PLBottomPanel"));
+    RunPainter(SkinnedWindows.CalculatePLMultipliers);
+    RunPainter(SkinnedWindows.ConstructPlayListView);
+
+    TControl& visPanel = SkinComponent<TControl>(swVisEx, "Panel1");
+    auto width = [](const char* name) { return SkinComponent<TControl>(swVisEx, name).Width(); };
+    auto height = [](const char* name) { return SkinComponent<TControl>(swVisEx, name).Height(); };
+    const int visWidth = WholeTileSize(visPanel.Width(), width("VisExBottomLeftImage") + width("VisExBottomRightImage"),
+                                       width("VisExBottomExtraImage1"), VisExMinWidth);
+    const int visHeight = WholeTileSize(visPanel.Height(), height("VisExTitleBarLeftImage") + height("VisExBottomLeftImage"),
+                                        height("VisExVerticalLeftImage"), VisExMinHeight);
+    visPanel.SetBounds(visPanel.Left(), visPanel.Top(), visWidth, visHeight);
+    SoniqueVisPluginRenderingForm->SetBounds(SoniqueVisPluginRenderingForm->Left(), SoniqueVisPluginRenderingForm->Top(),
+                                             visWidth, visHeight);
+    PlaceInBottomRightCorner(SkinComponent<TControl>(swVisEx, "VisExBottomRightImage"),
+                             SkinComponent<TControl>(swVisEx, "VisExBottomPanel"));
+    RunPainter(SkinnedWindows.CalculateVisExMultipliers);
+    RunPainter(SkinnedWindows.ConstructVisExView);
+
+    DisplayFileType();
+}
+
+void TDeckForm::UpdateEQSliders()
+{
+    const TImageList& tracks = SkinComponent<TImageList>(swEqualizer, "EQBandsImageList");
+    const TImageList& knobs = SkinComponent<TImageList>(swEqualizer, "EQBandButtonImageList");
+    auto update = [&](const std::string& knobName, const std::string& trackName, SliderRecord& record) {
+        TImage& knob = SkinComponent<TImage>(swEqualizer, knobName);
+        SetVerticalSlider(knob, SkinComponent<TImage>(swEqualizer, trackName), tracks, record, record.Position);
+        UpdateEqualizerControl(knob, knobs);
+    };
+    update("EQPreAmpButton", "EQPreAmpImage", PreAmpSliderRecord);
+    for (int n = 1; n <= 10; ++n)
+        update("EQBandButton" + std::to_string(n), "EQBandImage" + std::to_string(n), EQBandSliderRecords[n - 1]);
+}

@@ -1,0 +1,306 @@
+// The deck on the real windows, with the generated default skin and the audio engine over a
+// manual output sink.
+#include "app/ProgramBody.h"
+#include "audio/BASSApi.h"
+#include "audio/KestrovanAudioApi.h"
+#include "equalizer/EqualizerSkinned.h"
+#include "platform/audiolib/ManualSink.h"
+#include "playlist/PlayListEditor.h"
+#include "plugins/SoniqueVisPluginRendering.h"
+#include "shell/Deck.h"
+#include "skins/SkinUnit.h"
+#include "skins/SkinnedWindows.h"
+
+#include "MessageRecorder.h"
+#include "TempDir.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+namespace {
+
+// A 16-bit stereo 44100 Hz WAV of a quiet tone.
+std::string MakeWav(const TempDir& dir, const std::string& name, int seconds)
+{
+    auto le = [](std::uint32_t v, int bytes) {
+        std::string s;
+        for (int i = 0; i < bytes; ++i)
+            s += static_cast<char>((v >> (8 * i)) & 0xFF);
+        return s;
+    };
+    const std::uint32_t frames = 44100u * std::uint32_t(seconds), data = frames * 4;
+    std::string wav = "RIFF" + le(36 + data, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(2, 2) + le(44100, 4) +
+                      le(44100 * 4, 4) + le(4, 2) + le(16, 2) + "data" + le(data, 4);
+    for (std::uint32_t i = 0; i < frames; ++i) {
+        const auto v = static_cast<std::uint16_t>(std::lround(3000 * std::sin(i * 0.05)));
+        wav += le(v, 2) + le(v, 2);
+    }
+    return dir.write(name, wav);
+}
+
+// What the text drawer puts in a paint box of that size.
+QImage Rendered(const std::string& text, int count, const TPaintBox& like)
+{
+    TPaintBox box(nullptr);
+    box.SetBounds(0, 0, like.Width(), like.Height());
+    DrawBitmapText(text, count, 0, 0, *DeckForm->FontSmallImageList, box);
+    return box.Picture().Image();
+}
+
+bool Shows(const TImage& image, const TImageList& list, int frame)
+{
+    return image.Picture().Image() == list.Frame(frame).Image();
+}
+
+class DeckWindow : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!AudioAPIsToLoad[1].LoadProcedure)
+            RegisterBASSApi();
+    }
+    void SetUp() override
+    {
+        ::setenv("QUORVEL_HOME", home.path().c_str(), 1);
+        ::setenv("XDG_MUSIC_DIR", home.path().c_str(), 1);
+        std::filesystem::create_directory_symlink(QUORVEL_PROGRAM_DIR "/skins", home.file("skins"));
+        sink = std::make_shared<audiolib::TManualSink>();
+        audiolib::InstallOutputSink(sink);
+        CreateAllForms();
+        DeckForm->InitializePlayer();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(DeckForm));
+        RepeatEnabled = ShuffleEnabled = false;
+        CurrentSongIndex = 0;
+    }
+    void TearDown() override
+    {
+        FreeAllForms();
+        ::unsetenv("QUORVEL_HOME");
+    }
+
+    void Fill(const std::vector<std::string>& paths)
+    {
+        TListBox& list = *PlayListEditorForm->VisualPlayListListBox;
+        list.Clear();
+        for (const std::string& path : paths)
+            list.AddItem(MakePlaylistLine(path));
+        TotalPlayListFiles = list.Count();
+    }
+    // A left click at the centre of the deck control.
+    void Click(const TControl& control)
+    {
+        const QPoint at = control.geometry().center();
+        QTest::mouseClick(DeckForm->windowHandle(), Qt::LeftButton, {}, at);
+    }
+    void Tick() { DeckForm->Timer1Timer(nullptr); }
+
+    TempDir home;
+    std::shared_ptr<audiolib::TManualSink> sink;
+};
+
+}  // namespace
+
+TEST_F(DeckWindow, TransportButtonsDriveTheEngineAndTheDisplays)
+{
+    Fill({MakeWav(home, "Artist - Tone.wav", 3)});
+    PlayListEditorForm->VisualPlayListListBox->SetSelected(0, true);
+
+    Click(*DeckForm->PlayButton);
+    EXPECT_EQ(PlayerState, psPlaying);
+    EXPECT_EQ(DeckForm->PlayerStatusText, "Playing");
+    EXPECT_TRUE(DeckForm->TransmissionImage->Visible());
+    EXPECT_TRUE(Shows(*DeckForm->PlayPauseStateImage, *DeckForm->PlayPauseStateImageList, 0));
+    EXPECT_EQ(DeckForm->PlayerStatusWindow->Picture().Image(), Rendered("Playing", 7, *DeckForm->PlayerStatusWindow));
+
+    sink->Advance(44100 + 4410);
+    Tick();  // the time shown is the one the previous tick fetched
+    Tick();
+    EXPECT_EQ(DeckForm->CurrentTimeText, "+00:01");
+    EXPECT_EQ(DeckForm->TotalTimeText, "+00:03");
+    EXPECT_EQ(DeckForm->KhzText, "44100");
+    EXPECT_EQ(DeckForm->KbpsText, "1411");
+    EXPECT_TRUE(Shows(*DeckForm->StereoButton, *DeckForm->MonoStereoButtonImageList, 0));
+    EXPECT_TRUE(Shows(*DeckForm->MP3Button, *DeckForm->MP3MODCDImageList, 2));
+    EXPECT_GT(PosBarSliderRecord.Position, 0);
+
+    Click(*DeckForm->PauseButton);
+    EXPECT_EQ(PlayerState, psPaused);
+    EXPECT_EQ(DeckForm->PlayerStatusText, "Paused");
+    EXPECT_FALSE(DeckForm->TransmissionImage->Visible());
+    Click(*DeckForm->PauseButton);
+    EXPECT_EQ(PlayerState, psPlaying);
+    EXPECT_EQ(DeckForm->PlayerStatusText, "Playing");
+
+    DeckForm->TimeDisplayMode = 1;
+    Tick();
+    Tick();
+    EXPECT_EQ(DeckForm->CurrentTimeText, "-00:02");
+
+    Click(*DeckForm->StopButton);
+    EXPECT_EQ(DeckForm->PlayerStatusText, "Stopped");
+    EXPECT_EQ(SongFileType, sftNone);
+    EXPECT_TRUE(Shows(*DeckForm->PlayPauseStateImage, *DeckForm->PlayPauseStateImageList, 2));
+    EXPECT_EQ(DeckForm->PlayerStatusWindow->Picture().Image(), Rendered("Stopped", 7, *DeckForm->PlayerStatusWindow));
+}
+
+TEST_F(DeckWindow, PlayWithNothingSelectedAndNextPastTheLastEntryShowStopped)
+{
+    const std::string first = MakeWav(home, "One.wav", 2), second = MakeWav(home, "Two.wav", 2);
+    Fill({first, second});
+    Click(*DeckForm->PlayButton);
+    EXPECT_EQ(DeckForm->PlayerStatusText, "Stopped");
+
+    PlayListEditorForm->VisualPlayListListBox->SetSelected(1, true);
+    Click(*DeckForm->PlayButton);
+    EXPECT_EQ(DeckForm->PlayerStatusText, "Playing");
+    Click(*DeckForm->ForwardButton);
+    EXPECT_EQ(CurrentSongIndex, 0);
+    EXPECT_EQ(CurrentPlaylistLine, PlayListEditorForm->VisualPlayListListBox->Item(0));
+    EXPECT_EQ(PlayerState, psStopped);
+    EXPECT_NE(SongFileType, sftNone) << "the first entry stays loaded";
+    EXPECT_EQ(DeckForm->PlayerStatusText, "Stopped");
+    EXPECT_TRUE(Shows(*DeckForm->PlayPauseStateImage, *DeckForm->PlayPauseStateImageList, 2));
+}
+
+TEST_F(DeckWindow, TheSecondTimerMovesOnWhenASongEnds)
+{
+    Fill({MakeWav(home, "One.wav", 1), MakeWav(home, "Two.wav", 1)});
+    PlayListEditorForm->VisualPlayListListBox->SetSelected(0, true);
+    Click(*DeckForm->PlayButton);
+    for (int i = 0; i < 4 && CurrentSongIndex == 0; ++i) {
+        sink->Advance(44100);
+        DeckForm->Timer2Timer(nullptr);
+    }
+    EXPECT_EQ(CurrentSongIndex, 1);
+    EXPECT_EQ(PlayerState, psPlaying);
+    EXPECT_EQ(DeckForm->PlayerStatusText, "Playing");
+}
+
+TEST_F(DeckWindow, ATogglePressedAndDraggedOutChangesNothing)
+{
+    TImage& repeat = *DeckForm->RepeatButton;
+    QWindow* window = DeckForm->windowHandle();
+    const QPoint inside = repeat.geometry().center();
+    QTest::mousePress(window, Qt::LeftButton, {}, inside);
+    EXPECT_EQ(RepeatButtonState, 1);
+    QTest::mouseMove(window, inside + QPoint(100, 0));
+    EXPECT_EQ(RepeatButtonState, 0);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, inside + QPoint(100, 0));
+    EXPECT_EQ(RepeatButtonState, 0);
+    EXPECT_FALSE(RepeatEnabled);
+    EXPECT_TRUE(Shows(repeat, *DeckForm->RepeatButtonImageList, 0));
+
+    Click(repeat);
+    EXPECT_EQ(RepeatButtonState, 2);
+    EXPECT_TRUE(RepeatEnabled);
+    EXPECT_TRUE(DeckForm->SavedRepeatEnabled);
+    EXPECT_TRUE(Shows(repeat, *DeckForm->RepeatButtonImageList, 2));
+    Click(repeat);
+    EXPECT_EQ(RepeatButtonState, 0);
+    EXPECT_FALSE(RepeatEnabled);
+
+    Click(*DeckForm->PlaylistButton);
+    EXPECT_FALSE(PlayListEditorForm->Visible());
+    EXPECT_FALSE(DeckForm->SavedPLVisible);
+    EXPECT_EQ(PlaylistButtonState, 4);
+    EXPECT_TRUE(Shows(*DeckForm->PlaylistButton, *DeckForm->EQPLButtonImageList, 4));
+}
+
+TEST_F(DeckWindow, TimeAndTextWindowClicksSwitchTheirModes)
+{
+    Click(*DeckForm->SongCurrectPlayingTimeWindow);
+    EXPECT_EQ(DeckForm->TimeDisplayMode, 1);
+    Click(*DeckForm->SongCurrectPlayingTimeWindow);
+    EXPECT_EQ(DeckForm->TimeDisplayMode, 0);
+
+    DeckForm->ArtistMarquee.Counter = 9;
+    Click(*DeckForm->SongArtistWindow);
+    EXPECT_EQ(DeckForm->ArtistWindowChars.ScrollMode, 1);
+    EXPECT_EQ(DeckForm->ArtistMarquee.Counter, 0);
+    Click(*DeckForm->SongArtistWindow);
+    EXPECT_EQ(DeckForm->ArtistWindowChars.ScrollMode, 0);
+}
+
+TEST_F(DeckWindow, StoppedTicksRunTheIdleAnimationOnce)
+{
+    Click(*DeckForm->StopButton);
+    const int mp3[8] = {0, 2, 2, 2, 0, 2, 0, 2}, cd[8] = {8, 8, 8, 10, 8, 10, 8, 10};
+    for (int tick = 0; tick < 8; ++tick) {
+        Tick();
+        EXPECT_TRUE(Shows(*DeckForm->MP3Button, *DeckForm->MP3MODCDImageList, mp3[tick])) << "tick " << tick;
+        EXPECT_TRUE(Shows(*DeckForm->CDButton, *DeckForm->MP3MODCDImageList, cd[tick])) << "tick " << tick;
+    }
+    EXPECT_EQ(DeckForm->FileTypeEffectFrame, 0);
+}
+
+TEST_F(DeckWindow, ADropAppendsLinesAndRedrawsTheFileCount)
+{
+    Fill({"/music/a.mp3"});
+    DeckForm->DragFunc({"/music/Artist - One.mp3", "/music/Two.ogg", "/music/bad\nname.mp3", "/music/Three.wav"});
+    TListBox& list = *PlayListEditorForm->VisualPlayListListBox;
+    ASSERT_EQ(list.Count(), 4);
+    EXPECT_EQ(TotalPlayListFiles, 4);
+    EXPECT_EQ(GetSongArtist(list.Item(1)), "Artist");
+    EXPECT_EQ(GetSongPath(list.Item(3)), "/music/Three.wav");
+    EXPECT_EQ(PlayListEditorForm->PLTextWindow->Picture().Image(),
+              Rendered("Total Files:4", 18, *PlayListEditorForm->PLTextWindow));
+}
+
+TEST_F(DeckWindow, AMissingSkinFolderLoadsTheDefaultSkin)
+{
+    SkinName = "NoSuchSkin";
+    DeckForm->SelectSkin();
+    EXPECT_EQ(SkinName, "Default");
+    EXPECT_EQ(SkinsFolder + "/" + SkinName, DefaultSkinFolder);
+    EXPECT_TRUE(DeckForm->Visible());
+    EXPECT_TRUE(EqualizerFormSkinned->Visible());
+    EXPECT_TRUE(PlayListEditorForm->Visible());
+}
+
+TEST_F(DeckWindow, ASkinThatFailsToLoadIsReportedOnceAndTheWindowsComeBack)
+{
+    TempDir broken;
+    std::filesystem::copy(DefaultSkinFolder + "/DeckMain.bmp", broken.path());
+    SkinsFolder = broken.path();
+    SkinName = ".";
+    const std::string defaults = DefaultSkinFolder;
+    DefaultSkinFolder = broken.path() + "/.";
+    Messages().Expect("Quorvel Audio Player v1.3",
+                      "Cannot load the skin " + broken.path() + "/.:\rCannot open file " + broken.path() +
+                          "/./PlayButtons.bmp");
+    DeckForm->SelectSkin();
+    EXPECT_TRUE(DeckForm->Visible());
+    EXPECT_TRUE(PlayListEditorForm->Visible());
+    DefaultSkinFolder = defaults;
+}
+
+TEST_F(DeckWindow, RedrawingTheControlsRestoresKnobsAndSizes)
+{
+    BalanceSliderRecord.Position = 25;
+    VolumeSliderRecord.Position = 78;
+    for (SliderRecord& band : EQBandSliderRecords)
+        band.Position = 50;
+    PlayListEditorForm->SetBounds(40, 40, 100, 60);
+    SkinComponent<TControl>(swPlaylist, "Panel1").SetBounds(0, 0, 100, 60);
+    SkinComponent<TControl>(swVisEx, "Panel1").SetBounds(0, 0, 310, 130);
+
+    DeckForm->SetControlsToNewPositions();
+
+    EXPECT_EQ(BalanceLevel, 25);
+    EXPECT_EQ(BalanceSliderRecord.ImageIndex, 19);
+    EXPECT_EQ(DeckForm->BalanceButton->Left(), 244 + (55 - 5) * 25 / 100);
+    EXPECT_EQ(VolumeLevel, 78);
+    EXPECT_EQ(VolumeSliderRecord.ImageIndex, 20);
+    EXPECT_EQ(PlayListEditorForm->Width(), 300);
+    EXPECT_EQ(PlayListEditorForm->Height(), 130);
+    EXPECT_EQ(SoniqueVisPluginRenderingForm->Width(), 300);
+    const TImageList& knobs = SkinComponent<TImageList>(swEqualizer, "EQBandButtonImageList");
+    EXPECT_TRUE(Shows(SkinComponent<TImage>(swEqualizer, "EQPreAmpButton"), knobs, 0));
+    for (int n = 1; n <= 10; ++n)
+        EXPECT_TRUE(Shows(SkinComponent<TImage>(swEqualizer, "EQBandButton" + std::to_string(n)), knobs, 0)) << n;
+    EXPECT_EQ(EQBandPositions[3], 50);
+}
