@@ -58,6 +58,15 @@ TListBox::TListBox(QWidget* parent) : QListWidget(parent)
     setUniformItemSizes(true);
     setFrameShape(QFrame::NoFrame);
     setItemDelegate(new TOwnerDrawDelegate(this));
+    QObject::connect(this, &QListWidget::clicked, this, [this] {
+        if (OnClick)
+            RunHandler([&] { OnClick(this); });
+    });
+}
+
+void TListBox::SetMultiSelect(bool multiSelect)
+{
+    setSelectionMode(multiSelect ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
 }
 
 std::string TListBox::Item(int index) const
