@@ -83,13 +83,13 @@ void BM_EngineWithEqualizer(benchmark::State& state)
     audiolib::InstallOutputSink(nullptr);
 }
 
-BENCHMARK(BM_BareDecode)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_EngineWithEqualizer)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BareDecode)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_EngineWithEqualizer)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-double Median(std::vector<double> v)
+// The least time of the runs: the cost with the least interference from the rest of the machine.
+double Least(const std::vector<double>& v)
 {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    return *std::min_element(v.begin(), v.end());
 }
 
 }  // namespace
@@ -113,6 +113,6 @@ int main(int argc, char** argv)
     std::filesystem::remove_all(dir);
     if (EngineSeconds.empty() || DecoderSeconds.empty())
         return 0;
-    std::printf("engine/decoder cost ratio: %.3f\n", Median(EngineSeconds) / Median(DecoderSeconds));
+    std::printf("engine/decoder cost ratio: %.3f\n", Least(EngineSeconds) / Least(DecoderSeconds));
     return 0;
 }

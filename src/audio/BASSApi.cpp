@@ -48,6 +48,7 @@ void TakeSampleFormat(DWORD Channel)
     BytesPerSample = BitsPerSample / 8;
 }
 
+// From the file's size in 64 bits and the rounded length.
 void TakeBitrate(const std::string& Path)
 {
     const std::int64_t bits = GetFileSizeByName(Path) * 8;
@@ -59,8 +60,8 @@ void TakeBitrate(const std::string& Path)
 bool ParseCDTrack(const std::string& Path, const std::string& Ext, int& Track)
 {
     std::string name = ExtractFileName(Path);
-    const std::size_t start = name.size() >= 4 ? name.size() - 4 : 0;
-    name.erase(start, Ext.size());
+    if (name.size() >= 4)
+        name.erase(name.size() - 4, Ext.size());
     name.erase(0, 5);
     return TryStrToInt(name, Track);
 }
@@ -177,8 +178,9 @@ std::string BassVersionText(DWORD Version)
 
 void RegisterBASSApi()
 {
+    const EQCoefficients equalizer = CurrentEQCoefficients();
     for (int i = 0; i < EQBandCount; ++i)
-        EQBandFrequencies[i] = static_cast<int>(Round(CurrentEQCoefficients().Bands[i].Frequency));
+        EQBandFrequencies[i] = static_cast<int>(Round(equalizer.Bands[i].Frequency));
     const std::string version = BassVersionText(BASS_GetVersion());
     AudioAPIsToLoad[1] = {BassLoadAPI,
                           "BASS " + version + " audio library interface, (c) the authors of the decoder and output "

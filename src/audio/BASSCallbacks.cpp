@@ -3,9 +3,8 @@
 #include "audio/BASSApi.h"
 #include "audio/EQFilters.h"
 #include "platform/Conversions.h"
-#include "plugins/WinAmpDSPPlugin_API.h"
-
 #include "platform/audiolib/DSPChain.h"
+#include "plugins/WinAmpDSPPlugin_API.h"
 
 #include <algorithm>
 #include <array>
@@ -44,16 +43,16 @@ void Detach(TAttachment& Attachment, HDSP Handle)
     Attachment = {};
 }
 
-// Attaches PROC to the song's channel, first removing its previous attachment, so the state it
-// reads can be set while it runs nowhere. RESET prepares that state.
-template <typename Reset>
-void Attach(TAttachment& Attachment, HDSP& Handle, DSPPROC* Proc, Reset reset)
+// Attaches PROC to the song's channel, first removing its previous attachment, so that PREPARE
+// sets the state it reads while it runs nowhere.
+void Attach(TAttachment& Attachment, HDSP& Handle, DSPPROC* Proc, void (*Prepare)() = nullptr)
 {
     DWORD channel = 0;
     if (!DecodedChannel(channel))
         return;
     Detach(Attachment, Handle);
-    reset();
+    if (Prepare)
+        Prepare();
     Handle = BASS_ChannelSetDSP(channel, Proc, 0);
     Attachment = {channel, Handle != 0};
 }
@@ -149,7 +148,7 @@ void AutoVolumeDSPProc(HDSP, DWORD, void* Buffer, DWORD Length, DWORD)
 void DSPPluginDSPProc(HDSP, DWORD, void* Buffer, DWORD Length, DWORD)
 {
     DSPPluginModule* module = CurrentDSPModule.load(std::memory_order_acquire);
-    if (!module || !DSPWorkBuffer)
+    if (!module || !module->ModifySamples || !DSPWorkBuffer)
         return;
     // Pieces of at most half the work buffer, so a module may return twice the frames.
     constexpr DWORD piece = DSPWorkBufferSize / 2 / FrameBytes * FrameBytes;
@@ -165,7 +164,7 @@ BOOL BassRecordProc(void*, DWORD, DWORD) { return 1; }
 
 void BassInstallEQ()
 {
-    Attach(EQAttachment, EQDSPHandle, ChannelCount == 2 ? EQStereoDSPProc : EQMonoDSPProc, [] {});
+    Attach(EQAttachment, EQDSPHandle, ChannelCount == 2 ? EQStereoDSPProc : EQMonoDSPProc);
 }
 
 void BassRemoveEQ() { Detach(EQAttachment, EQDSPHandle); }
@@ -181,6 +180,6 @@ void BassInstallAutoVolume()
 
 void BassRemoveAutoVolume() { Detach(AutoVolumeAttachment, AutoVolumeDSPHandle); }
 
-void BassInstallDSPPlugin() { Attach(DSPPluginAttachment, DSPPluginDSPHandle, DSPPluginDSPProc, [] {}); }
+void BassInstallDSPPlugin() { Attach(DSPPluginAttachment, DSPPluginDSPHandle, DSPPluginDSPProc); }
 
 void BassRemoveDSPPlugin() { Detach(DSPPluginAttachment, DSPPluginDSPHandle); }

@@ -112,7 +112,7 @@ void FilterFrameLocked(std::int16_t& Left, std::int16_t& Right)
 // FilterFrameLocked over a block, with the twenty lanes in four-wide vectors and the
 // histories held in registers. Two frames are computed from the same two past outputs
 // (y[n+1] written out through y[n]), which halves the chain of dependent steps; an odd last
-// frame takes the one-frame path. Built for AVX2 as well as the baseline, chosen at load time.
+// frame takes the one-frame path.
 typedef double TVector __attribute__((vector_size(32)));
 typedef double TPair __attribute__((vector_size(16)));
 constexpr int VectorCount = LaneCount / 4;
@@ -127,8 +127,7 @@ TSamplePair Sample(TPair p)
     return {p[0], p[1]};
 }
 
-__attribute__((target_clones("arch=x86-64-v3", "default"))) void FilterBlockLocked(std::int16_t* Frames,
-                                                                                   std::size_t Count)
+[[gnu::always_inline]] inline void FilterBlockKernel(std::int16_t* Frames, std::size_t Count)
 {
     TVector a[VectorCount], g[VectorCount], b[VectorCount], f[VectorCount], ga[VectorCount], c[VectorCount],
         gb[VectorCount], y1[VectorCount], y2[VectorCount];
@@ -145,7 +144,6 @@ __attribute__((target_clones("arch=x86-64-v3", "default"))) void FilterBlockLock
         gb[v] = g[v] * b[v];
     }
     const TPair scale = {Bank.OutputScale, Bank.OutputScale};
-    const TPair low = {-32768.0, -32768.0}, high = {32767.0, 32767.0};
     // The last four inputs and outputs, oldest first.
     TPair x0 = Pair(Bank.X[0]), x1 = Pair(Bank.X[1]), x2 = Pair(Bank.X[2]), x3 = Pair(Bank.X[3]);
     TPair o0 = Pair(Bank.Y[0]), o1 = Pair(Bank.Y[1]), o2 = Pair(Bank.Y[2]), o3 = Pair(Bank.Y[3]);
@@ -158,8 +156,8 @@ __attribute__((target_clones("arch=x86-64-v3", "default"))) void FilterBlockLock
 #define EQ_SUM(acc) (__builtin_shufflevector(acc, acc, 0, 1) + __builtin_shufflevector(acc, acc, 2, 3))
     auto output = [&](std::size_t i, TPair x, TPair sum) {
         TPair y = (x + sum) * scale;
-        y = y <= low ? low : y;
-        y = y >= high ? high : y;
+        y[0] = ClipSample(y[0]);
+        y[1] = ClipSample(y[1]);
         Frames[i * 2] = static_cast<std::int16_t>(y[0]);
         Frames[i * 2 + 1] = static_cast<std::int16_t>(y[1]);
         return y;
@@ -203,6 +201,27 @@ __attribute__((target_clones("arch=x86-64-v3", "default"))) void FilterBlockLock
     }
     if (Count % 2 != 0)
         FilterFrameLocked(Frames[Count * 2 - 2], Frames[Count * 2 - 1]);
+}
+
+// The kernel built for AVX2 and FMA and for the baseline; the processor picks at the first call.
+// (A plain check rather than an ifunc, which the sanitizers' start-up cannot run.)
+__attribute__((target("arch=x86-64-v3"))) void FilterBlockWide(std::int16_t* Frames, std::size_t Count)
+{
+    FilterBlockKernel(Frames, Count);
+}
+
+void FilterBlockBaseline(std::int16_t* Frames, std::size_t Count)
+{
+    FilterBlockKernel(Frames, Count);
+}
+
+void FilterBlockLocked(std::int16_t* Frames, std::size_t Count)
+{
+    static const bool wide = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    }();
+    (wide ? FilterBlockWide : FilterBlockBaseline)(Frames, Count);
 }
 
 // The filter bank's start: histories cleared, the ten bands computed for two channels.

@@ -124,7 +124,8 @@ void ReadFrames(TagInfo& tag, std::string body)
         pos += headerSize;
         frame.Data.assign(body, pos, std::min<std::size_t>(size, body.size() - pos));
         pos += std::min<std::size_t>(size, body.size() - pos);
-        // Unsynchronisation of the whole 2.4 tag is kept with the frame, as the header no longer says it.
+        // A 2.4 header's unsynchronisation also covers frames without their own flag; they are
+        // kept undone, as the header written back does not say it.
         if (wholeTagUnsync && tag.MajorVersion == 4 && !(frame.Flags & 0x02))
             frame.Data = Unsynchronised(frame.Data);
         tag.Frames.push_back(std::move(frame));

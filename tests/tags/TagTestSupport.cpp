@@ -82,7 +82,7 @@ std::string Unescape(const std::string& text)
 
 std::map<std::string, std::string> MutagenRead(const std::string& kind, const std::string& path)
 {
-    const std::string script = TAG_REFERENCE_SCRIPT;
+    const std::string script = std::string(std::getenv("QUORVEL_SOURCE_DIR")) + "/tests/tags/tag_reference.py";
     int status = 0;
     const std::string output = Capture("/usr/bin/python3 " + Quote(script) + " " + kind + " " + Quote(path), &status);
     EXPECT_EQ(status, 0) << "mutagen could not read " << path;

@@ -9,9 +9,12 @@
 #include <cdio/paranoia/paranoia.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <thread>
 
 namespace audiolib {
 namespace {
@@ -59,65 +62,138 @@ TDisc OpenAudioTrack(const std::string& drive, int track)
     return disc;
 }
 
+// Reads the track on a thread of its own into a ring a few seconds ahead, so that a slow or
+// retrying drive never holds up the mixing pass: Read takes what is there and reports a stall
+// while the reader has not caught up.
 class TCDTrackDecoder : public TDecoder {
 public:
     TCDTrackDecoder(TDisc disc, cdrom_drive_t* drive, cdrom_paranoia_t* paranoia, lsn_t first, lsn_t last)
-        : disc_(std::move(disc)), drive_(drive), paranoia_(paranoia), first_(first), last_(last)
+        : disc_(std::move(disc)), drive_(drive), paranoia_(paranoia), first_(first), last_(last), ring_(RingFrames * 2)
     {
         rate_ = 44100;
         channels_ = 2;
         length_ = (last_ - first_ + 1) * FramesPerSector;
-        Seek(0);
+        next_ = first_;
+        reader_ = std::thread(&TCDTrackDecoder::ReadAhead, this);
+        // Playing starts with a second buffered, or what the drive gives while it spins up.
+        WaitForData(std::min<std::int64_t>(length_, 44100), std::chrono::seconds(5));
     }
     ~TCDTrackDecoder() override
     {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        changed_.notify_all();
+        reader_.join();
         cdio_paranoia_free(paranoia_);
         cdio_cddap_close_no_free_cdio(drive_);
     }
     std::size_t Read(std::int16_t* frames, std::size_t count) override
     {
-        std::size_t done = 0;
-        while (done < count) {
-            if (skip_ >= FramesPerSector) {
-                if (next_ > last_)
-                    break;
-                const std::int16_t* sector = cdio_paranoia_read(paranoia_, nullptr);
-                if (!sector)
-                    break;
-                std::memcpy(sector_, sector, sizeof sector_);
-                ++next_;
-                skip_ = 0;
-            }
-            auto take = static_cast<std::size_t>(std::min<std::int64_t>(FramesPerSector - skip_,
-                                                                        static_cast<std::int64_t>(count - done)));
-            std::memcpy(frames + done * 2, sector_ + skip_ * 2, take * 4);
-            skip_ += static_cast<std::int64_t>(take);
-            done += take;
+        std::lock_guard lock(mutex_);
+        auto take = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(count), held_));
+        for (std::size_t i = 0; i < take; ++i) {
+            std::size_t at = (start_ + i) % RingFrames;
+            frames[i * 2] = ring_[at * 2];
+            frames[i * 2 + 1] = ring_[at * 2 + 1];
         }
-        return done;
+        start_ = (start_ + take) % RingFrames;
+        held_ -= static_cast<std::int64_t>(take);
+        position_ += static_cast<std::int64_t>(take);
+        changed_.notify_all();
+        return take;
+    }
+    bool Stalled() const override
+    {
+        std::lock_guard lock(mutex_);
+        return held_ == 0 && !readerEnded_;
     }
     bool Seek(std::int64_t frame) override
     {
-        next_ = first_ + static_cast<lsn_t>(frame / FramesPerSector);
-        cdio_paranoia_seek(paranoia_, next_, SEEK_SET);
-        skip_ = FramesPerSector;
-        // Within the sector: read it and skip the frames before the target.
-        std::int64_t within = frame % FramesPerSector;
-        if (within > 0) {
-            std::int16_t discard[FramesPerSector * 2];
-            Read(discard, static_cast<std::size_t>(within));
+        {
+            std::lock_guard lock(mutex_);
+            if (frame == position_)
+                return true;
+            position_ = frame;
+            next_ = first_ + static_cast<lsn_t>(frame / FramesPerSector);
+            skip_ = frame % FramesPerSector;
+            start_ = 0;
+            held_ = 0;
+            readerEnded_ = false;
+            ++generation_;
         }
+        changed_.notify_all();
+        WaitForData(std::min<std::int64_t>(length_ - frame, 44100), std::chrono::seconds(1));
         return true;
     }
 
 private:
+    static constexpr std::size_t RingFrames = 75 * 4 * FramesPerSector;  // four seconds
+
+    void WaitForData(std::int64_t frames, std::chrono::seconds limit)
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait_for(lock, limit, [&] { return held_ >= frames || readerEnded_; });
+    }
+
+    void ReadAhead()
+    {
+        std::uint64_t seekedFor = ~std::uint64_t(0);
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            changed_.wait(lock, [&] {
+                return stop_ || (!readerEnded_ && held_ + FramesPerSector <= static_cast<std::int64_t>(RingFrames));
+            });
+            if (stop_)
+                return;
+            if (next_ > last_) {
+                readerEnded_ = true;
+                changed_.notify_all();
+                continue;
+            }
+            const std::uint64_t generation = generation_;
+            const lsn_t sector = next_;
+            lock.unlock();
+            if (seekedFor != generation)
+                cdio_paranoia_seek(paranoia_, sector, SEEK_SET);
+            seekedFor = generation;
+            const std::int16_t* data = cdio_paranoia_read(paranoia_, nullptr);
+            lock.lock();
+            if (generation != generation_)
+                continue;  // a seek came in meanwhile
+            if (!data) {
+                readerEnded_ = true;
+            } else {
+                for (std::int64_t f = skip_; f < FramesPerSector; ++f) {
+                    std::size_t at = (start_ + static_cast<std::size_t>(held_)) % RingFrames;
+                    ring_[at * 2] = data[f * 2];
+                    ring_[at * 2 + 1] = data[f * 2 + 1];
+                    ++held_;
+                }
+                skip_ = 0;
+                ++next_;
+            }
+            changed_.notify_all();
+        }
+    }
+
     TDisc disc_;
     cdrom_drive_t* drive_;
-    cdrom_paranoia_t* paranoia_;
-    lsn_t first_, last_;
-    lsn_t next_ = 0;                          // next sector to read
-    std::int64_t skip_ = FramesPerSector;     // frames of sector_ already used
-    std::int16_t sector_[FramesPerSector * 2] {};
+    cdrom_paranoia_t* paranoia_;  // the reader's alone once it runs
+    const lsn_t first_, last_;
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<std::int16_t> ring_;
+    std::size_t start_ = 0;        // ring index of the next frame Read gives
+    std::int64_t held_ = 0;        // frames in the ring
+    std::int64_t position_ = 0;    // track frame of the next frame Read gives
+    lsn_t next_;                   // next sector the reader reads
+    std::int64_t skip_ = 0;        // frames of that sector before the seek target
+    std::uint64_t generation_ = 0; // counts seeks
+    bool readerEnded_ = false;     // the last sector was read, or the drive failed
+    bool stop_ = false;
+    std::thread reader_;
 };
 
 }  // namespace
@@ -140,13 +216,18 @@ std::string TCDAudio::CDDBId() const
     for (int t = first; t < first + tracks; ++t) {
         for (int s = seconds(t); s > 0; s /= 10)
             sum += static_cast<unsigned>(s % 10);
-        offsets += " " + std::to_string(cdio_get_track_lsn(disc.get(), static_cast<track_t>(t)) + 150);
+        offsets += ' ';
+        offsets += std::to_string(cdio_get_track_lsn(disc.get(), static_cast<track_t>(t)) + 150);
     }
     int total = seconds(CDIO_CDROM_LEADOUT_TRACK) - seconds(first);
-    char id[9];
-    std::snprintf(id, sizeof id, "%08x", ((sum % 0xFF) << 24) | (static_cast<unsigned>(total) << 8) | static_cast<unsigned>(tracks));
-    return std::string(id) + " " + std::to_string(tracks) + offsets + " " +
-           std::to_string(seconds(CDIO_CDROM_LEADOUT_TRACK));
+    char id[64];
+    std::snprintf(id, sizeof id, "%08x %d", ((sum % 0xFF) << 24) | (static_cast<unsigned>(total) << 8) | static_cast<unsigned>(tracks),
+                  tracks);
+    std::string result = id;
+    result += offsets;
+    result += ' ';
+    result += std::to_string(seconds(CDIO_CDROM_LEADOUT_TRACK));
+    return result;
 }
 
 std::int64_t TCDAudio::TrackLengthMs(int track) const

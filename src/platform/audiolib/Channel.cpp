@@ -104,7 +104,7 @@ std::size_t TChannel::Render(std::int16_t* block, std::size_t count, std::size_t
         int rate = PlaybackRate();
         produced = resampler_.Render(*decoder_, rate, block, count);
         source_ += static_cast<double>(produced) * rate / MixRate;
-        if (produced < count) {
+        if (produced < count && !decoder_->Stalled()) {
             ended_ = true;
             endClock_ = clock_ + static_cast<std::int64_t>(produced);
             source_ = static_cast<double>(Length());

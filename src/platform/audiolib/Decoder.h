@@ -39,8 +39,11 @@ public:
     int Rate() const { return rate_; }
     int Channels() const { return channels_; }  // 1 or 2
     std::int64_t Length() const { return length_; }  // frames
-    // Reads up to count frames of interleaved 16-bit samples; 0 at the end.
+    // Reads up to count frames of interleaved 16-bit samples; fewer at the end, or while
+    // Stalled.
     virtual std::size_t Read(std::int16_t* frames, std::size_t count) = 0;
+    // The last Read came short because data are still on their way, not at the end.
+    virtual bool Stalled() const { return false; }
     virtual bool Seek(std::int64_t frame) = 0;
 
 protected:
@@ -60,6 +63,8 @@ struct TDecoderFormat {
     std::unique_ptr<TDecoder> (*Open)(std::unique_ptr<TSourceFile> file);
 };
 
+// The first format of the family whose probe accepts the file's content, or null.
+const TDecoderFormat* ProbeFormat(const TSourceFile& file, TDecoderFamily family);
 // The decoder of the first format of the family whose probe accepts the file's content. Sets
 // the library error code (file open, file format) and returns null on failure.
 std::unique_ptr<TDecoder> OpenDecoder(const std::string& path, TDecoderFamily family);

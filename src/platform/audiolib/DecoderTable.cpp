@@ -18,20 +18,26 @@ const TDecoderFormat* const Formats[] = {
 };
 }  // namespace
 
+const TDecoderFormat* ProbeFormat(const TSourceFile& file, TDecoderFamily family)
+{
+    for (const TDecoderFormat* format : Formats)
+        if (format->Family == family && format->Probe(file))
+            return format;
+    return nullptr;
+}
+
 std::unique_ptr<TDecoder> OpenDecoder(const std::string& path, TDecoderFamily family)
 {
     auto file = TSourceFile::Open(path);
     if (!file)
         return nullptr;
-    for (const TDecoderFormat* format : Formats) {
-        if (format->Family != family || !format->Probe(*file))
-            continue;
-        auto decoder = format->Open(std::move(file));
-        if (!decoder || decoder->Rate() <= 0 || decoder->Channels() < 1 || decoder->Channels() > 2)
-            return Fail(BASS_ERROR_FILEFORM, nullptr);
-        return decoder;
-    }
-    return Fail(BASS_ERROR_FILEFORM, nullptr);
+    const TDecoderFormat* format = ProbeFormat(*file, family);
+    if (!format)
+        return Fail(BASS_ERROR_FILEFORM, nullptr);
+    auto decoder = format->Open(std::move(file));
+    if (!decoder || decoder->Rate() <= 0 || decoder->Channels() < 1 || decoder->Channels() > 2)
+        return Fail(BASS_ERROR_FILEFORM, nullptr);
+    return decoder;
 }
 
 }  // namespace audiolib

@@ -54,10 +54,12 @@ std::size_t TResampler::Render(TDecoder& decoder, int rate, std::int16_t* out, s
     scratch_.resize(Chunk * 2);
     output_.resize(count * 2);
     std::size_t done = 0;
+    bool stalled = false;
     while (done < count) {
-        if (inputFrames_ < Chunk && !decoderEnded_) {
+        if (inputFrames_ < Chunk && !decoderEnded_ && !stalled) {
             std::size_t got = ReadStereo(decoder, scratch_.data(), Chunk);
-            decoderEnded_ = got == 0;
+            stalled = got == 0 && decoder.Stalled();
+            decoderEnded_ = got == 0 && !stalled;
             src_short_to_float_array(scratch_.data(), input_.data() + inputFrames_ * 2, static_cast<int>(got * 2));
             inputFrames_ += got;
         }
@@ -75,7 +77,7 @@ std::size_t TResampler::Render(TDecoder& decoder, int rate, std::int16_t* out, s
                   input_.begin() + static_cast<std::ptrdiff_t>(inputFrames_ * 2), input_.begin());
         inputFrames_ -= used;
         done += static_cast<std::size_t>(data.output_frames_gen);
-        if (decoderEnded_ && data.output_frames_gen == 0)
+        if ((decoderEnded_ || stalled) && data.output_frames_gen == 0)
             break;
     }
     src_float_to_short_array(output_.data(), out, static_cast<int>(done * 2));

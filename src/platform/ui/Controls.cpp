@@ -251,7 +251,10 @@ void TImage::paintEvent(QPaintEvent*)
 
 TPaintBox::TPaintBox(QWidget* parent) : TControl(parent)
 {
-    picture_.OnChange = [this] { update(); };
+    picture_.OnChange = [this] {
+        if (!painting_)
+            update();
+    };
 }
 
 TCanvas& TPaintBox::Canvas()
@@ -267,6 +270,12 @@ void TPaintBox::Resized()
 
 void TPaintBox::paintEvent(QPaintEvent*)
 {
+    if (OnPaint) {
+        Resized();
+        painting_ = true;
+        RunHandler([this] { OnPaint(this); });
+        painting_ = false;
+    }
     QPainter painter(this);
     painter.drawImage(QPoint(0, 0), picture_.Image());
 }

@@ -129,6 +129,7 @@ private:
 
 // A drawing surface that keeps what is drawn on it: the canvas may be used at any time, not
 // only while painting. The kept picture follows the control's size; new area is black.
+// OnPaint runs whenever the control is painted, drawing on the canvas before it is shown.
 class TPaintBox : public TControl {
     Q_OBJECT
 public:
@@ -137,12 +138,15 @@ public:
     TCanvas& Canvas();
     const TBitmap& Picture() const { return picture_; }
 
+    TNotifyEvent OnPaint;
+
 protected:
     void Resized() override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     TBitmap picture_;
+    bool painting_ = false;
 };
 
 // A plain container with a background colour.

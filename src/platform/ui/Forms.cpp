@@ -1,6 +1,5 @@
 #include "platform/ui/Forms.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QShowEvent>
 #include <QWindow>
@@ -26,6 +25,8 @@ void BindComponentEvent(QObject* component, const TEventBinding& binding, const 
         if (event == "OnMouseMove") return void(control->OnMouseMove = HandlerOf<TMouseMoveEvent>(binder, binding));
         if (auto* panel = dynamic_cast<TPanel*>(component); panel && event == "OnResize")
             return void(panel->OnResize = HandlerOf<TNotifyEvent>(binder, binding));
+        if (auto* box = dynamic_cast<TPaintBox*>(component); box && event == "OnPaint")
+            return void(box->OnPaint = HandlerOf<TNotifyEvent>(binder, binding));
     } else if (auto* timer = dynamic_cast<TTimer*>(component); timer && event == "OnTimer") {
         return void(timer->OnTimer = HandlerOf<TNotifyEvent>(binder, binding));
     }
@@ -75,13 +76,6 @@ void TForm::Free()
         hide();
     Fire(OnDestroy);
     delete this;
-}
-
-void TForm::Close()
-{
-    hide();
-    if (Application().MainForm() == this)
-        QCoreApplication::exit(0);
 }
 
 void TForm::BuildComponents()
@@ -211,38 +205,4 @@ void TForm::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange)
         Fire(isActiveWindow() ? OnActivate : OnDeactivate);
-}
-
-TApplication& Application()
-{
-    static TApplication application;
-    return application;
-}
-
-int TApplication::Run()
-{
-    const QMetaObject::Connection deactivation =
-        QObject::connect(qApp, &QGuiApplication::applicationStateChanged, [this](Qt::ApplicationState state) {
-            if (state != Qt::ApplicationActive && OnDeactivate)
-                RunHandler([this] { OnDeactivate(nullptr); });
-        });
-    const int result = QApplication::exec();
-    QObject::disconnect(deactivation);
-    return result;
-}
-
-void TApplication::DestroyForms()
-{
-    while (!forms_.empty()) {
-        TForm* form = forms_.back();
-        forms_.pop_back();
-        form->Free();
-    }
-}
-
-void TApplication::Minimize()
-{
-    for (TForm* form : forms_)
-        if (form->Visible())
-            form->showMinimized();
 }

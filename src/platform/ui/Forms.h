@@ -66,19 +66,19 @@ public:
 
     template <class F> void Handler(const std::string& name, void (F::*handler)(QObject*))
     {
-        F* self = static_cast<F*>(&FormRef());
+        F* self = static_cast<F*>(&form_);
         Add(name, TNotifyEvent([self, handler](QObject* s) { (self->*handler)(s); }));
     }
     template <class F> void Handler(const std::string& name, void (F::*handler)(QObject*, TMouseButton, TShiftState, int, int))
     {
-        F* self = static_cast<F*>(&FormRef());
+        F* self = static_cast<F*>(&form_);
         Add(name, TMouseEvent([self, handler](QObject* s, TMouseButton b, TShiftState sh, int x, int y) {
             (self->*handler)(s, b, sh, x, y);
         }));
     }
     template <class F> void Handler(const std::string& name, void (F::*handler)(QObject*, TShiftState, int, int))
     {
-        F* self = static_cast<F*>(&FormRef());
+        F* self = static_cast<F*>(&form_);
         Add(name, TMouseMoveEvent([self, handler](QObject* s, TShiftState sh, int x, int y) { (self->*handler)(s, sh, x, y); }));
     }
     // Sets the field to the component of that name and kind, or throws.
@@ -93,7 +93,6 @@ public:
     const THandler& Lookup(const std::string& name) const;
 
 private:
-    TForm& FormRef() { return form_; }
     void Add(const std::string& name, THandler handler);
     QObject* Find(const std::string& name) const;
 
@@ -113,8 +112,6 @@ public:
 
     void Create();
     void Free();
-    // Hides the form; closing the application's main form ends its message loop.
-    void Close();
 
     std::string Name() const { return objectName().toStdString(); }
     int Left() const { return geometry().x(); }
@@ -159,30 +156,3 @@ private:
     TFormDescription description_;
     std::map<std::string, QObject*> components_;
 };
-
-// The application: its forms in creation order, the first one the main form; its message
-// loop, which runs until the main form closes; its deactivation event.
-class TApplication {
-public:
-    // Creates and builds a form; the reference is set before the form's OnCreate runs.
-    template <class T> void CreateForm(T*& reference)
-    {
-        reference = new T;
-        forms_.push_back(reference);
-        reference->Create();
-    }
-    TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front(); }
-    int Run();
-    // Destroys the forms in the reverse of their creation order.
-    void DestroyForms();
-    // Minimises every visible form.
-    void Minimize();
-
-    // The whole application lost the focus.
-    TNotifyEvent OnDeactivate;
-
-private:
-    std::vector<TForm*> forms_;
-};
-
-TApplication& Application();

@@ -394,6 +394,28 @@ TEST_F(Backend, DataFetchesReadTheSongOrTheRecording)
     }
 }
 
+TEST_F(Backend, FetchesAfterTheShutDownGiveZeros)
+{
+    LoadAndPlay(MakeWav(dir, "sine.wav", 2.0));
+    Advance(8820);
+    AudioGetFFTData();
+    AudioGetWaveData();
+    AudioGetLevel();
+    ASSERT_GT(ChannelLevel, 0u);
+    AudioFreeAPI();
+    EXPECT_TRUE(Advance(10).empty());  // the output is closed
+    AudioGetFFTData();
+    AudioGetWaveData();
+    AudioGetLevel();
+    TWaveData own;
+    own.fill(7);
+    AudioFetchWaveData(own);
+    EXPECT_EQ(*std::max_element(FFTData.begin(), FFTData.end()), 0.0f);
+    EXPECT_EQ(WaveData, TWaveData {});
+    EXPECT_EQ(own, TWaveData {});
+    EXPECT_EQ(ChannelLevel, 0u);
+}
+
 TEST_F(Backend, CPUBufferLengthAndDeviceReport)
 {
     AudioGetCPUUsage();
@@ -426,6 +448,7 @@ TEST_F(Backend, FlatEqualizerOnStereoAndMonoSongs)
         SongPositionPercent = 0;
         AudioSeek();
         AudioInstallEQ();
+        AudioInstallEQ();  // replaces the first attachment: the sound is filtered once
         const TFrames filtered = Advance(8192);
         AudioRemoveEQ();
         ASSERT_EQ(filtered.size(), plain.size());
@@ -531,6 +554,8 @@ TEST_F(Backend, CallbacksAndFetchesAreSafeAcrossThreads)
         AudioApplyEQSettings();
         AudioInstallEQ();
         AudioInstallAutoVolume();
+        if (i % 3 == 0)
+            AudioInstallAutoVolume();  // resets the state of a running callback
         CurrentDSPModule = i % 2 ? &g_quarter : nullptr;
         AudioInstallDSPPlugin();
         AudioGetFFTData();

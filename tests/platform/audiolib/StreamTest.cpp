@@ -261,4 +261,14 @@ TEST_F(StreamTest, FreedHandleFails)
     EXPECT_EQ(BASS_ChannelIsActive(handle), DWORD(BASS_ACTIVE_STOPPED));
 }
 
+TEST_F(StreamTest, ModuleSeeksBySecondsInTheLowWord)
+{
+    HMUSIC handle = BASS_MusicLoad(FALSE, WriteModule(dir, "song.mod").c_str(), 0, 0, BASS_MUSIC_RAMP | BASS_MUSIC_CALCLEN);
+    ASSERT_NE(handle, 0u);
+    ASSERT_TRUE(BASS_ChannelSetPosition(handle, MAKEMUSICPOS(1)));
+    EXPECT_EQ(BASS_ChannelGetPosition(handle), 44100u * 4);
+    EXPECT_FALSE(BASS_ChannelSetPosition(handle, MAKEMUSICPOS(60)));  // past the end
+    EXPECT_EQ(BASS_ErrorGetCode(), DWORD(BASS_ERROR_POSITION));
+}
+
 }  // namespace
