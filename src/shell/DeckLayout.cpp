@@ -37,8 +37,10 @@ std::vector<TComponentDescription> DeckComponents()
     };
     const auto button = {"OnMouseDown", "OnMouseUp", "OnClick"};
     const auto toggle = {"OnMouseDown", "OnMouseUp", "OnMouseMove", "OnClick"};
+    const auto knob = {"OnMouseDown", "OnMouseMove", "OnMouseUp", "OnClick"};
+    const auto centredKnob = {"OnMouseDown", "OnMouseMove", "OnMouseUp", "OnClick", "OnDblClick"};
     image("MainImage", "");
-    image("TitleBarImage", "Quorvel Audio Player Title Bar");
+    image("TitleBarImage", "Quorvel Audio Player Title Bar", {"OnMouseDown", "OnMouseMove", "OnMouseUp"});
     image("MainMenuButton", "Main Menu", button);
     image("MinimizeWindowButton", "Minimize", button);
     image("ToggleWindowButton", "Toggle Deck Window (Not Yet Supported)");
@@ -54,13 +56,13 @@ std::vector<TComponentDescription> DeckComponents()
     image("EqualizerButton", "Toggle Equalizer", toggle);
     image("PlaylistButton", "Toggle PlayList Editor", toggle);
     image("PosbarImage", "Song Position");
-    image("PosBarButton", "Song Position Slider");
+    image("PosBarButton", "Song Position Slider", {"OnMouseDown", "OnMouseMove", "OnMouseUp"});
     image("BalanceImage", "Balance Level");
-    image("BalanceButton", "Balance Slider");
+    image("BalanceButton", "Balance Slider", centredKnob);
     image("PitchImage", "Pitch Level");
-    image("PitchButton", "Pitch Slider");
+    image("PitchButton", "Pitch Slider", centredKnob);
     image("VolumeImage", "Volume Level");
-    image("VolumeButton", "Volume Slider");
+    image("VolumeButton", "Volume Slider", knob);
     for (const char* indicator :
          {"MonoButton", "StereoButton", "MP3Button", "MODButton", "CDButton", "PlayPauseStateImage", "TransmissionImage"})
         image(indicator, "");

@@ -209,3 +209,49 @@ TEST_F(DeckWindow, RedrawingTheControlsRestoresKnobsAndSizes)
         EXPECT_TRUE(Shows(SkinComponent<TImage>(swEqualizer, "EQBandButton" + std::to_string(n)), knobs, 0)) << n;
     EXPECT_EQ(EQBandPositions[3], 50);
 }
+
+TEST_F(DeckWindow, DraggingTheVolumeKnobSetsTheVolumeAndShowsItInTheArtistWindow)
+{
+    QWindow* window = DeckForm->windowHandle();
+    TImage& knob = *DeckForm->VolumeButton;
+    const int before = VolumeLevel;
+    const QPoint press = knob.geometry().center();
+    QTest::mousePress(window, Qt::LeftButton, {}, press);
+    QTest::mouseMove(window, press + QPoint(0, -30));
+    EXPECT_GT(VolumeLevel, before);
+    EXPECT_EQ(VolumeLevel, VolumeSliderRecord.Position);
+    EXPECT_FALSE(DeckForm->TextScrollingEnabled);
+    EXPECT_EQ(DeckForm->SongArtistWindow->Picture().Image(),
+              Rendered("Volume:" + VolumeText, DeckForm->ArtistWindowChars.Chars, *DeckForm->SongArtistWindow));
+    QTest::mouseMove(window, press + QPoint(0, -200));
+    EXPECT_EQ(VolumeLevel, 100) << "the knob stops at the top of its track";
+    QTest::mouseRelease(window, Qt::LeftButton, {}, press + QPoint(0, -200));
+    EXPECT_TRUE(DeckForm->TextScrollingEnabled);
+    EXPECT_TRUE(Shows(knob, *DeckForm->VolumeButtonImageList, 1));
+    EXPECT_EQ(knob.Top(), DeckForm->VolumeImage->Top());
+}
+
+TEST_F(DeckWindow, DoubleClickingTheBalanceKnobCentresIt)
+{
+    SetCentredSlider(*DeckForm->BalanceButton, *DeckForm->BalanceImage, *DeckForm->BalanceImageList, BalanceSliderRecord, 10);
+    QTest::mouseDClick(DeckForm->windowHandle(), Qt::LeftButton, {}, DeckForm->BalanceButton->geometry().center());
+    EXPECT_EQ(BalanceLevel, 50);
+    EXPECT_EQ(BalanceSliderRecord.ImageIndex, 0);
+    EXPECT_TRUE(Shows(*DeckForm->BalanceImage, *DeckForm->BalanceImageList, 0));
+}
+
+TEST_F(DeckWindow, TheTitleBarDragMovesTheDeckAndTheWindowsDockedToIt)
+{
+    DeckForm->move(100, 100);
+    EqualizerFormSkinned->move(100, 230);
+    EqualizerFormSkinned->SnappedTo = soSnappedToDeck;
+    EqualizerFormSkinned->SnappedSide = soSnappedBottom;
+    QWindow* window = DeckForm->windowHandle();
+    QTest::mousePress(window, Qt::LeftButton, {}, QPoint(150, 7));
+    QTest::mouseMove(window, QPoint(180, 27));
+    // The pointer stays where it held the title bar, which has moved with the window.
+    QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(150, 7));
+    EXPECT_EQ(DeckForm->geometry().topLeft(), QPoint(130, 120));
+    EXPECT_EQ(EqualizerFormSkinned->geometry().topLeft(), QPoint(130, 250));
+    EXPECT_EQ(EqualizerFormSkinned->SnappedTo, soSnappedToDeck);
+}
