@@ -166,6 +166,22 @@ TEST_F(DeckWindow, AMissingSkinFolderLoadsTheDefaultSkin)
     EXPECT_TRUE(PlayListEditorForm->Visible());
 }
 
+TEST_F(DeckWindow, AFolderWithBothMainBitmapsLoadsAsTheOwnFormat)
+{
+    TempDir skins;
+    const std::string folder = skins.file("Both");
+    std::filesystem::create_directory(folder);
+    std::filesystem::copy(DefaultSkinFolder + "/DeckMain.bmp", folder);
+    std::filesystem::copy(DefaultSkinFolder + "/DeckMain.bmp", folder + "/Main.bmp");
+    SkinsFolder = skins.path();
+    SkinName = "Both";
+    SkinKind = 1;
+    DeckForm->SelectSkin();
+    EXPECT_EQ(SkinName, "Both");
+    EXPECT_EQ(SkinsFolder, skins.path());
+    EXPECT_EQ(SkinKind, 0);
+}
+
 TEST_F(DeckWindow, ASkinThatFailsToLoadIsReportedOnceAndTheWindowsComeBack)
 {
     TempDir broken;
