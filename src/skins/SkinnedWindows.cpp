@@ -73,7 +73,7 @@ std::vector<TComponentDescription> EqualizerSkinComponents()
         Image("EQToggleWindowButton", "", 254, 3, 9, 9, "Toggle Equalizer Window (Not Yet Supported)"),
         Image("EQCloseWindowButton", "", 288, 3, 9, 9, "Close Equalizer"),
         PaintBox("EQDiagramImageCanvas", "", 75, 16, 156, 37, "Visual Effects"),
-        Image("EQDiagramPreAmpLine", "", 77, 40, 152, 1),
+        Image("EQDiagramPreAmpLine", "", 77, 40, 152, 1, "", false),
         Image("EQOnButton", "", 259, 30, 25, 12, "On/Off Equalizer"),
         Image("EQAutoButton", "", 21, 22, 33, 12, "Auto Equalizer Settings"),
         Image("EQPresetsButton", "", 15, 38, 44, 12, "Presets"),
