@@ -1,6 +1,15 @@
 #include "shell/DeckButtons.h"
 
+#include "audio/KestrovanAudioApi.h"
+#include "equalizer/EqualizerSkinned.h"
+#include "platform/Clock.h"
+#include "platform/Conversions.h"
+#include "playlist/PlayListEditor.h"
 #include "playlist/PlaylistLine.h"
+#include "plugins/SoniqueVisPluginRendering.h"
+#include "preferences/PreferencesDialog.h"
+#include "shell/Deck.h"
+#include "skins/SkinUnit.h"
 
 #include <algorithm>
 
@@ -46,16 +55,6 @@ std::vector<std::string> DroppedFilesToPlaylistLines(const std::vector<std::stri
 
 // ---- The deck's button handlers
 
-#include "audio/KestrovanAudioApi.h"
-#include "equalizer/EqualizerSkinned.h"
-#include "platform/Clock.h"
-#include "platform/Conversions.h"
-#include "playlist/PlayListEditor.h"
-#include "plugins/SoniqueVisPluginRendering.h"
-#include "preferences/PreferencesDialog.h"
-#include "shell/Deck.h"
-#include "skins/SkinUnit.h"
-
 namespace {
 
 // The plain buttons: their image list and normal frame (the pressed frame follows it).
@@ -91,7 +90,7 @@ void StepToggle(TImage& image, const TImageList& list, int& state, int newState)
     ImageListToImage(image, list, state);
 }
 
-}  // namespace
+} // namespace
 
 void TDeckForm::BindDeckHandlers(TFormBinder& b)
 {
@@ -206,7 +205,7 @@ void ResumeSong()
         PlayStartTick = timeGetTime();
 }
 
-}  // namespace
+} // namespace
 
 void TDeckForm::PlayButtonClick(QObject*)
 {
@@ -274,7 +273,7 @@ void NextScrollMode(TextWindowRecord& window, ScrollingTextRecord& marquee)
     marquee.Counter = 0;
 }
 
-}  // namespace
+} // namespace
 
 void TDeckForm::SongArtistWindowClick(QObject*)
 {
@@ -300,12 +299,27 @@ void TDeckForm::DragFunc(const std::vector<std::string>& Files)
 TDeckForm::TDeckSlider TDeckForm::SliderOf(QObject* Sender)
 {
     if (Sender == PosBarButton)
-        return {PosBarButton, PosbarImage, PosBarImageList, PosBarButtonImageList, &PosBarSliderRecord, nullptr, nullptr, nullptr, "", false};
+        return {PosBarButton,
+                PosbarImage,
+                PosBarImageList,
+                PosBarButtonImageList,
+                &PosBarSliderRecord,
+                nullptr,
+                nullptr,
+                nullptr,
+                "",
+                false};
     if (Sender == BalanceButton)
-        return {BalanceButton, BalanceImage, BalanceImageList, BalanceButtonImageList, &BalanceSliderRecord, &BalanceLevel, &AudioSetBalance, &BalanceText, "Balance:", true};
+        return {BalanceButton,        BalanceImage,  BalanceImageList, BalanceButtonImageList,
+                &BalanceSliderRecord, &BalanceLevel, &AudioSetBalance, &BalanceText,
+                "Balance:",           true};
     if (Sender == PitchButton)
-        return {PitchButton, PitchImage, PitchImageList, PitchButtonImageList, &PitchSliderRecord, &PitchLevel, &AudioSetPitch, &PitchText, "Pitch:", true};
-    return {VolumeButton, VolumeImage, VolumeImageList, VolumeButtonImageList, &VolumeSliderRecord, &VolumeLevel, &AudioSetVolume, &VolumeText, "Volume:", false};
+        return {PitchButton,        PitchImage,  PitchImageList, PitchButtonImageList,
+                &PitchSliderRecord, &PitchLevel, &AudioSetPitch, &PitchText,
+                "Pitch:",           true};
+    return {VolumeButton,        VolumeImage,  VolumeImageList, VolumeButtonImageList,
+            &VolumeSliderRecord, &VolumeLevel, &AudioSetVolume, &VolumeText,
+            "Volume:",           false};
 }
 
 void TDeckForm::ShowSliderValue(const TDeckSlider& Slider)

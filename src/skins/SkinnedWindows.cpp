@@ -39,22 +39,41 @@ namespace {
 TComponentDescription Image(const std::string& name, const std::string& parent, int left, int top, int width,
                             int height, const std::string& hint = {}, bool visible = true)
 {
-    return {.Kind = ckImage, .Name = name, .Parent = parent, .Left = left, .Top = top, .Width = width,
-            .Height = height, .Hint = hint, .Visible = visible};
+    return {.Kind = ckImage,
+            .Name = name,
+            .Parent = parent,
+            .Left = left,
+            .Top = top,
+            .Width = width,
+            .Height = height,
+            .Hint = hint,
+            .Visible = visible};
 }
 
 TComponentDescription PaintBox(const std::string& name, const std::string& parent, int left, int top, int width,
                                int height, const std::string& hint = {})
 {
-    return {.Kind = ckPaintBox, .Name = name, .Parent = parent, .Left = left, .Top = top, .Width = width,
-            .Height = height, .Hint = hint};
+    return {.Kind = ckPaintBox,
+            .Name = name,
+            .Parent = parent,
+            .Left = left,
+            .Top = top,
+            .Width = width,
+            .Height = height,
+            .Hint = hint};
 }
 
 TComponentDescription Panel(const std::string& name, const std::string& parent, int left, int top, int width,
                             int height, bool visible = true)
 {
-    return {.Kind = ckPanel, .Name = name, .Parent = parent, .Left = left, .Top = top, .Width = width,
-            .Height = height, .Visible = visible};
+    return {.Kind = ckPanel,
+            .Name = name,
+            .Parent = parent,
+            .Left = left,
+            .Top = top,
+            .Width = width,
+            .Height = height,
+            .Visible = visible};
 }
 
 TComponentDescription ImageList(const std::string& name, int width, int height)
@@ -62,7 +81,7 @@ TComponentDescription ImageList(const std::string& name, int width, int height)
     return {.Kind = ckImageList, .Name = name, .Width = width, .Height = height};
 }
 
-}  // namespace
+} // namespace
 
 std::vector<TComponentDescription> EqualizerSkinComponents()
 {
@@ -86,11 +105,16 @@ std::vector<TComponentDescription> EqualizerSkinComponents()
         c.push_back(Image("EQBandButton" + std::to_string(n), "", 67 + 18 * (n - 1), 64, 11, 11));
     for (const char* name : {"EQLeftVolLevelCanvas", "EQRightVolLevelCanvas"})
         c.push_back(PaintBox(name, "", name[2] == 'L' ? 21 : 38, 57, 13, 65, "Output Volume Level"));
-    for (auto [name, w, h] : {std::tuple{"EQDiagramImageList", 156, 37}, {"EQBandsImageList", 13, 65},
-                              {"EQOnButtonImageList", 25, 12}, {"EQAutoButtonImageList", 33, 12},
-                              {"EQPresetsButtonImageList", 44, 12}, {"EQBandButtonImageList", 11, 11},
-                              {"EQTitleBarButtonsImageList", 9, 9}, {"EQTitleBarImageList", 300, 15},
-                              {"EQVisualEffectsImageList", 15, 33}, {"EQVisualEffectsVolLevelImageList", 13, 65}})
+    for (auto [name, w, h] : {std::tuple{"EQDiagramImageList", 156, 37},
+                              {"EQBandsImageList", 13, 65},
+                              {"EQOnButtonImageList", 25, 12},
+                              {"EQAutoButtonImageList", 33, 12},
+                              {"EQPresetsButtonImageList", 44, 12},
+                              {"EQBandButtonImageList", 11, 11},
+                              {"EQTitleBarButtonsImageList", 9, 9},
+                              {"EQTitleBarImageList", 300, 15},
+                              {"EQVisualEffectsImageList", 15, 33},
+                              {"EQVisualEffectsVolLevelImageList", 13, 65}})
         c.push_back(ImageList(name, w, h));
     return c;
 }
@@ -141,10 +165,13 @@ std::vector<TComponentDescription> PlaylistSkinComponents()
         c.push_back(Image("PLMenu" + n + "Image", "PLMenu" + n + "Panel", 0, 0, 3, height));
         c.push_back(Panel(buttonPanels[m - 1], "PLMenu" + n + "Panel", 3, 0, 28, height));
         for (int b = 1; b <= buttons; ++b)
-            c.push_back(Image("PLMenu" + n + "Button" + std::to_string(b), buttonPanels[m - 1], 0, 20 * (b - 1), 28, 20));
+            c.push_back(
+                Image("PLMenu" + n + "Button" + std::to_string(b), buttonPanels[m - 1], 0, 20 * (b - 1), 28, 20));
     }
-    for (auto [name, w, h] : {std::tuple{"PLTitleBarMainImageList", 100, 20}, {"PLTitleBarRestImageList", 25, 20},
-                              {"PLTitleBarButtonsImageList", 9, 9}, {"PLScrollButtonImageList", 8, 18},
+    for (auto [name, w, h] : {std::tuple{"PLTitleBarMainImageList", 100, 20},
+                              {"PLTitleBarRestImageList", 25, 20},
+                              {"PLTitleBarButtonsImageList", 9, 9},
+                              {"PLScrollButtonImageList", 8, 18},
                               {"PLMenuButtonsImageList", 28, 20}})
         c.push_back(ImageList(name, w, h));
     return c;

@@ -60,4 +60,4 @@ void Groove(Raster& r, int x, int y, int w, int h);
 // A slider knob, raised or held.
 void Knob(Raster& r, int x, int y, int w, int h, bool held);
 
-}  // namespace style
+} // namespace style

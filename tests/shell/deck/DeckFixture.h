@@ -97,4 +97,3 @@ protected:
     TempDir home;
     std::shared_ptr<audiolib::TManualSink> sink;
 };
-

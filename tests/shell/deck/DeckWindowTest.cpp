@@ -22,7 +22,7 @@ TEST_F(DeckWindow, TransportButtonsDriveTheEngineAndTheDisplays)
     EXPECT_EQ(DeckForm->PlayerStatusWindow->Picture().Image(), Rendered("Playing", 7, *DeckForm->PlayerStatusWindow));
 
     sink->Advance(44100 + 4410);
-    Tick();  // the time shown is the one the previous tick fetched
+    Tick(); // the time shown is the one the previous tick fetched
     Tick();
     EXPECT_EQ(DeckForm->CurrentTimeText, "+00:01");
     EXPECT_EQ(DeckForm->TotalTimeText, "+00:03");
@@ -190,9 +190,8 @@ TEST_F(DeckWindow, ASkinThatFailsToLoadIsReportedOnceAndTheWindowsComeBack)
     SkinName = ".";
     const std::string defaults = DefaultSkinFolder;
     DefaultSkinFolder = broken.path() + "/.";
-    Messages().Expect("Quorvel Audio Player v1.3",
-                      "Cannot load the skin " + broken.path() + "/.:\rCannot open file " + broken.path() +
-                          "/./PlayButtons.bmp");
+    Messages().Expect("Quorvel Audio Player v1.3", "Cannot load the skin " + broken.path() + "/.:\rCannot open file " +
+                                                       broken.path() + "/./PlayButtons.bmp");
     DeckForm->SelectSkin();
     EXPECT_TRUE(DeckForm->Visible());
     EXPECT_TRUE(PlayListEditorForm->Visible());
@@ -249,7 +248,8 @@ TEST_F(DeckWindow, DraggingTheVolumeKnobSetsTheVolumeAndShowsItInTheArtistWindow
 
 TEST_F(DeckWindow, DoubleClickingTheBalanceKnobCentresIt)
 {
-    SetCentredSlider(*DeckForm->BalanceButton, *DeckForm->BalanceImage, *DeckForm->BalanceImageList, BalanceSliderRecord, 10);
+    SetCentredSlider(*DeckForm->BalanceButton, *DeckForm->BalanceImage, *DeckForm->BalanceImageList,
+                     BalanceSliderRecord, 10);
     QTest::mouseDClick(DeckForm->windowHandle(), Qt::LeftButton, {}, DeckForm->BalanceButton->geometry().center());
     EXPECT_EQ(BalanceLevel, 50);
     EXPECT_EQ(BalanceSliderRecord.ImageIndex, 0);
