@@ -36,10 +36,10 @@ void ApplyListBoxStyle(QWidget& List, const TPlaylistListBoxStyle& Style)
 
 namespace {
 
-TComponentDescription Image(const std::string& name, const std::string& parent, int left, int top, int width,
-                            int height, const std::string& hint = {}, bool visible = true)
+TComponentDescription Control(TComponentKind kind, const std::string& name, const std::string& parent, int left,
+                              int top, int width, int height, const std::string& hint, bool visible)
 {
-    return {.Kind = ckImage,
+    return {.Kind = kind,
             .Name = name,
             .Parent = parent,
             .Left = left,
@@ -50,30 +50,22 @@ TComponentDescription Image(const std::string& name, const std::string& parent, 
             .Visible = visible};
 }
 
+TComponentDescription Image(const std::string& name, const std::string& parent, int left, int top, int width,
+                            int height, const std::string& hint = {}, bool visible = true)
+{
+    return Control(ckImage, name, parent, left, top, width, height, hint, visible);
+}
+
 TComponentDescription PaintBox(const std::string& name, const std::string& parent, int left, int top, int width,
                                int height, const std::string& hint = {})
 {
-    return {.Kind = ckPaintBox,
-            .Name = name,
-            .Parent = parent,
-            .Left = left,
-            .Top = top,
-            .Width = width,
-            .Height = height,
-            .Hint = hint};
+    return Control(ckPaintBox, name, parent, left, top, width, height, hint, true);
 }
 
 TComponentDescription Panel(const std::string& name, const std::string& parent, int left, int top, int width,
                             int height, bool visible = true)
 {
-    return {.Kind = ckPanel,
-            .Name = name,
-            .Parent = parent,
-            .Left = left,
-            .Top = top,
-            .Width = width,
-            .Height = height,
-            .Visible = visible};
+    return Control(ckPanel, name, parent, left, top, width, height, {}, visible);
 }
 
 TComponentDescription ImageList(const std::string& name, int width, int height)
