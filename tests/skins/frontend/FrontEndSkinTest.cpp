@@ -281,3 +281,19 @@ TEST_F(FrontEndSkinLoad, AFileMissingFromBothFoldersStopsTheLoadAtItsStep)
     EXPECT_TRUE(Get<TImage>(swVisEx, "VisExBottomLeftImage").Picture().Empty());
     EXPECT_EQ(deck_->Width(), 10) << "the later steps did not run";
 }
+
+TEST_F(FrontEndSkinLoad, ABitmapSmallerThanItsPiecesStillLoads)
+{
+    TempDir skin;
+    QImage tiny(10, 10, QImage::Format_RGB32);
+    tiny.fill(QColor(0, 200, 0));
+    SaveBitmap(tiny, skin.file("DeckMain.bmp"));
+
+    loader_.LoadSkin(skin.path());
+
+    const TBitmap& background = Deck<TImage>("MainImage").Picture();
+    EXPECT_EQ(background.Width(), 300);
+    EXPECT_EQ(PixelOf(background, 5, 5), TColor(0x00C800));
+    EXPECT_EQ(PixelOf(background, 200, 100), clBlack);
+    EXPECT_EQ(Deck<TImageList>("TitleBarButtonsImageList").Count(), 6);
+}
