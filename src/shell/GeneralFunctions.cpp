@@ -87,12 +87,6 @@ void DrawNumberText(const std::string& Text, int Count, int Spacing, int X, int 
     }
 }
 
-// Integer division truncating toward zero, 0 for a zero divisor.
-int DivOrZero(std::int64_t a, std::int64_t b)
-{
-    return b == 0 ? 0 : static_cast<int>(a / b);
-}
-
 void MoveKnob(TImage& Knob, int left, int top)
 {
     Knob.SetBounds(left, top, Knob.Width(), Knob.Height());
@@ -136,6 +130,16 @@ TSnappedSide TrySnap(TSkinnedForm& Fixed, TSkinnedForm& W)
 }
 
 } // namespace
+
+int DivOrZero(std::int64_t a, std::int64_t b)
+{
+    return b == 0 ? 0 : static_cast<int>(a / b);
+}
+
+int ModOrZero(std::int64_t a, std::int64_t b)
+{
+    return b == 0 ? 0 : static_cast<int>(a % b);
+}
 
 // ---- Bitmap-font text
 

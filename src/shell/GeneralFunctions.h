@@ -6,6 +6,11 @@
 #include <cstdint>
 #include <string>
 
+// Integer division and remainder truncating toward zero; 0 for a zero divisor (a skin's tile,
+// track or scroll length of 0).
+int DivOrZero(std::int64_t a, std::int64_t b);
+int ModOrZero(std::int64_t a, std::int64_t b);
+
 // ---- Bitmap-font text
 
 struct ScrollingTextRecord {

@@ -149,3 +149,14 @@ TEST_F(Slider, ZeroDivisorsDoNotFault)
     EXPECT_EQ(HorizontalSliderFrame(record), 0);
     EXPECT_EQ(VerticalSliderFrame(record), 25);
 }
+
+TEST(Divisions, TruncateTowardZeroAndGiveZeroForAZeroDivisor)
+{
+    const struct {
+        int a, b, div, mod;
+    } cases[] = {{7, 2, 3, 1}, {-7, 2, -3, -1}, {7, -2, -3, 1}, {5, 0, 0, 0}, {0, 0, 0, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(DivOrZero(c.a, c.b), c.div) << c.a << "/" << c.b;
+        EXPECT_EQ(ModOrZero(c.a, c.b), c.mod) << c.a << "%" << c.b;
+    }
+}

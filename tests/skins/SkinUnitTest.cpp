@@ -45,6 +45,30 @@ std::string Cur(int hotX, int hotY)
     return bytes;
 }
 
+void Le(std::string& s, unsigned value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        s += static_cast<char>(value >> (8 * i) & 0xFF);
+}
+
+// A classic 32 x 32 monochrome cursor, hot spot (4, 6): white above, transparent every other row.
+std::string MonochromeCur()
+{
+    std::string b;
+    Le(b, 0, 2), Le(b, 2, 2), Le(b, 1, 2);                                // directory
+    Le(b, 32, 1), Le(b, 32, 1), Le(b, 2, 1), Le(b, 0, 1);                 // entry
+    Le(b, 4, 2), Le(b, 6, 2), Le(b, 40 + 8 + 256, 4), Le(b, 22, 4);
+    Le(b, 40, 4), Le(b, 32, 4), Le(b, 64, 4), Le(b, 1, 2), Le(b, 1, 2);   // bitmap header
+    for (int i = 0; i < 6; ++i)
+        Le(b, i == 1 ? 256 : 0, 4);
+    Le(b, 0, 4), Le(b, 0xFFFFFF, 4);                                      // palette
+    for (int y = 0; y < 32; ++y)
+        Le(b, y < 16 ? 0xFFFFFFFF : 0, 4);                                // colour rows, bottom up
+    for (int y = 0; y < 32; ++y)
+        Le(b, y % 2 ? 0 : 0xFFFFFFFF, 4);                                 // mask rows
+    return b;
+}
+
 TColor Pixel(const TBitmap& bitmap)
 {
     return bitmap.Canvas().Pixel(0, 0);
@@ -267,6 +291,19 @@ TEST(Cursors, HeaderOfACursorFile)
     ASSERT_TRUE(clamped);
     EXPECT_EQ(clamped->HotSpotX, 31);
     EXPECT_EQ(clamped->HotSpotY, 31);
+}
+
+TEST(Cursors, AClassicMonochromeCursorLoads)
+{
+    TempDir dir;
+    const auto cursor = LoadCursorFromFile(dir.write("Normal.Cur", MonochromeCur()));
+    ASSERT_TRUE(cursor);
+    EXPECT_EQ(cursor->hotSpot(), QPoint(4, 6));
+    const QImage image = cursor->pixmap().toImage();
+    EXPECT_EQ(image.size(), QSize(32, 32));
+    EXPECT_EQ(qAlpha(image.pixel(0, 31)), 0);
+    EXPECT_EQ(image.pixel(0, 30), qRgb(255, 255, 255));
+    EXPECT_FALSE(LoadCursorFromFile(dir.file("missing.Cur")));
 }
 
 TEST(Cursors, AMissingCursorFileGivesTheDefaultCursor)

@@ -6,6 +6,7 @@
 #include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QtMath>
 
 #include <map>
 #include <vector>
@@ -17,6 +18,18 @@ std::map<int, QCursor>& ScreenCursors()
     static std::map<int, QCursor> cursors;
     return cursors;
 }
+
+int X(const QMouseEvent* event)
+{
+    return qFloor(event->position().x());
+}
+
+int Y(const QMouseEvent* event)
+{
+    return qFloor(event->position().y());
+}
+
+} // namespace
 
 TMouseButton ButtonOf(Qt::MouseButton button)
 {
@@ -45,18 +58,6 @@ TShiftState ShiftOf(const QMouseEvent* event)
     if (buttons & Qt::MiddleButton) bits |= ssMiddle;
     return TShiftState(bits);
 }
-
-int X(const QMouseEvent* event)
-{
-    return qFloor(event->position().x());
-}
-
-int Y(const QMouseEvent* event)
-{
-    return qFloor(event->position().y());
-}
-
-} // namespace
 
 void RunHandler(const std::function<void()>& handler)
 {
@@ -251,7 +252,10 @@ void TImage::paintEvent(QPaintEvent*)
 
 TPaintBox::TPaintBox(QWidget* parent) : TControl(parent)
 {
-    picture_.OnChange = [this] { update(); };
+    picture_.OnChange = [this] {
+        if (!painting_)
+            update();
+    };
 }
 
 TCanvas& TPaintBox::Canvas()
@@ -267,6 +271,12 @@ void TPaintBox::Resized()
 
 void TPaintBox::paintEvent(QPaintEvent*)
 {
+    if (OnPaint) {
+        Resized();
+        painting_ = true;
+        RunHandler([this] { OnPaint(this); });
+        painting_ = false;
+    }
     QPainter painter(this);
     painter.drawImage(QPoint(0, 0), picture_.Image());
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 class QCursor;
+class QMouseEvent;
 
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
 
@@ -24,6 +25,12 @@ public:
 private:
     unsigned bits_ = 0;
 };
+
+// The window layer's view of a Qt mouse event: its button (IsButton: one the windows know),
+// and the shift state with the buttons held.
+bool IsButton(Qt::MouseButton button);
+TMouseButton ButtonOf(Qt::MouseButton button);
+TShiftState ShiftOf(const QMouseEvent* event);
 
 using TNotifyEvent = std::function<void(QObject* Sender)>;
 using TMouseEvent = std::function<void(QObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
@@ -129,6 +136,7 @@ private:
 
 // A drawing surface that keeps what is drawn on it: the canvas may be used at any time, not
 // only while painting. The kept picture follows the control's size; new area is black.
+// OnPaint runs whenever the control is painted, drawing on the canvas before it is shown.
 class TPaintBox : public TControl {
     Q_OBJECT
 public:
@@ -137,12 +145,15 @@ public:
     TCanvas& Canvas();
     const TBitmap& Picture() const { return picture_; }
 
+    TNotifyEvent OnPaint;
+
 protected:
     void Resized() override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     TBitmap picture_;
+    bool painting_ = false;
 };
 
 // A plain container with a background colour.

@@ -7,7 +7,7 @@
 class QWidget;
 
 // One request to the service. Filter is "Description|*.a;*.b|Description|*.c", the filter
-// list of the original's dialogs; FilterIndex counts from 1.
+// list of the Windows dialogs; FilterIndex counts from 1.
 struct TFileDialogRequest {
     enum TKind { dkOpen, dkSave, dkFolder };
     TKind Kind = dkOpen;
@@ -64,5 +64,5 @@ public:
 // Asks for a folder, starting at Directory; on OK sets Directory and returns true.
 bool SelectDirectory(const std::string& caption, const std::string& root, std::string& directory);
 
-// Qt's filter text for a filter list of the original's form.
+// Qt's filter text for a filter list of that form.
 std::string QtFilterText(const std::string& filter);

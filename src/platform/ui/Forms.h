@@ -3,6 +3,7 @@
 // sizes, captions, hints and the names of the handlers their events call.
 #include "platform/ui/Controls.h"
 #include "platform/ui/ImageList.h"
+#include "platform/ui/StdCtrls.h"
 #include "platform/ui/Timer.h"
 
 #include <map>
@@ -12,7 +13,12 @@
 #include <variant>
 #include <vector>
 
-enum TComponentKind { ckImage, ckPaintBox, ckPanel, ckImageList, ckTimer };
+enum TComponentKind {
+    ckImage, ckPaintBox, ckPanel, ckImageList, ckTimer,
+    // standard controls
+    ckLabel, ckEdit, ckMemo, ckComboBox, ckCheckBox, ckButton, ckListBox, ckGroupBox, ckStatusBar,
+    ckPageControl, ckTabSheet, ckTrackBar,
+};
 
 // An event of a component or of the form, e.g. {"OnClick", "PlayButtonClick"}.
 struct TEventBinding {
@@ -24,17 +30,31 @@ struct TEventBinding {
 struct TComponentDescription {
     TComponentKind Kind = ckImage;
     std::string Name;
-    std::string Parent;  // a panel of the form; empty for the form itself
+    std::string Parent;  // a panel, group box, page control or tab sheet; empty for the form
     int Left = 0;
     int Top = 0;
     int Width = 0;       // image lists: the frame size
     int Height = 0;
+    // The caption of labels, buttons, check boxes, group boxes and tab sheets; the text of
+    // edit boxes, combo boxes and status bars.
+    std::string Caption;
     std::string Hint;
     TAlign Align = alNone;
     bool Visible = true;
-    bool Enabled = true;     // timers
+    bool Enabled = true;     // timers and standard controls
     int Interval = 1000;     // timers
     TColor Color = clBlack;  // panels
+    std::vector<std::string> Items;  // combo boxes, list boxes; the lines of memos
+    int MaxLength = 0;               // edit boxes; 0: no limit
+    bool ReadOnly = false;           // edit boxes, memos
+    bool DropDownList = false;       // combo boxes: a choice from the list only
+    bool VerticalScrollBar = false;  // memos
+    bool MultiSelect = false;        // list boxes
+    bool Default = false;            // buttons
+    TModalResult ModalResult = mrNone;  // buttons
+    int Min = 0;                     // track bars
+    int Max = 10;
+    int Position = 0;
     std::vector<TEventBinding> Events;
 };
 
@@ -57,6 +77,7 @@ public:
     using std::logic_error::logic_error;
 };
 
+class QEventLoop;
 class TForm;
 
 // Hands a form's handlers (by name) and its component fields to the form while it is built.
@@ -66,19 +87,19 @@ public:
 
     template <class F> void Handler(const std::string& name, void (F::*handler)(QObject*))
     {
-        F* self = static_cast<F*>(&FormRef());
+        F* self = static_cast<F*>(&form_);
         Add(name, TNotifyEvent([self, handler](QObject* s) { (self->*handler)(s); }));
     }
     template <class F> void Handler(const std::string& name, void (F::*handler)(QObject*, TMouseButton, TShiftState, int, int))
     {
-        F* self = static_cast<F*>(&FormRef());
+        F* self = static_cast<F*>(&form_);
         Add(name, TMouseEvent([self, handler](QObject* s, TMouseButton b, TShiftState sh, int x, int y) {
             (self->*handler)(s, b, sh, x, y);
         }));
     }
     template <class F> void Handler(const std::string& name, void (F::*handler)(QObject*, TShiftState, int, int))
     {
-        F* self = static_cast<F*>(&FormRef());
+        F* self = static_cast<F*>(&form_);
         Add(name, TMouseMoveEvent([self, handler](QObject* s, TShiftState sh, int x, int y) { (self->*handler)(s, sh, x, y); }));
     }
     // Sets the field to the component of that name and kind, or throws.
@@ -93,7 +114,6 @@ public:
     const THandler& Lookup(const std::string& name) const;
 
 private:
-    TForm& FormRef() { return form_; }
     void Add(const std::string& name, THandler handler);
     QObject* Find(const std::string& name) const;
 
@@ -113,8 +133,6 @@ public:
 
     void Create();
     void Free();
-    // Hides the form; closing the application's main form ends its message loop.
-    void Close();
 
     std::string Name() const { return objectName().toStdString(); }
     int Left() const { return geometry().x(); }
@@ -135,6 +153,13 @@ public:
 
     QObject* FindComponent(const std::string& name) const;
 
+    // Shows the form modally and returns the result it was closed with; closing it by its
+    // frame, or hiding it, gives mrCancel.
+    TModalResult ShowModal();
+    TModalResult ModalResult() const { return modalResult_; }
+    // A result other than mrNone closes a modal form.
+    void SetModalResult(TModalResult result);
+
     TNotifyEvent OnCreate;
     TNotifyEvent OnDestroy;
     TNotifyEvent OnShow;
@@ -150,39 +175,17 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void BuildComponents();
     void BindEvents(const TFormBinder& binder);
     void Fire(const TNotifyEvent& event);
 
+    void EndModal(TModalResult result);
+
     TFormDescription description_;
     std::map<std::string, QObject*> components_;
+    TModalResult modalResult_ = mrNone;
+    QEventLoop* modalLoop_ = nullptr;
 };
-
-// The application: its forms in creation order, the first one the main form; its message
-// loop, which runs until the main form closes; its deactivation event.
-class TApplication {
-public:
-    // Creates and builds a form; the reference is set before the form's OnCreate runs.
-    template <class T> void CreateForm(T*& reference)
-    {
-        reference = new T;
-        forms_.push_back(reference);
-        reference->Create();
-    }
-    TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front(); }
-    int Run();
-    // Destroys the forms in the reverse of their creation order.
-    void DestroyForms();
-    // Minimises every visible form.
-    void Minimize();
-
-    // The whole application lost the focus.
-    TNotifyEvent OnDeactivate;
-
-private:
-    std::vector<TForm*> forms_;
-};
-
-TApplication& Application();

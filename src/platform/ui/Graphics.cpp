@@ -2,6 +2,7 @@
 
 #include "platform/TextFile.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 
 #include <algorithm>
@@ -184,6 +185,27 @@ void TCanvas::Draw(int x, int y, const QImage& picture)
         return;
     QPainter painter(&image_);
     painter.drawImage(QPoint(x, y), picture);
+    painter.end();
+    if (changed_)
+        changed_();
+}
+
+void TCanvas::TextOut(int x, int y, const std::string& text)
+{
+    if (image_.isNull())
+        return;
+    QFont font;
+    if (!Font.Name.empty())
+        font.setFamily(QString::fromStdString(Font.Name));
+    font.setPointSize(std::max(Font.Size, 1));
+    const QString qtext = QString::fromStdString(text);
+    QPainter painter(&image_);
+    painter.setFont(font);
+    const QFontMetrics metrics(font, &image_);
+    if (Brush.Style == bsSolid)
+        painter.fillRect(QRect(x, y, metrics.horizontalAdvance(qtext), metrics.height()), ColorToQColor(Brush.Color));
+    painter.setPen(ColorToQColor(Font.Color));
+    painter.drawText(QPoint(x, y + metrics.ascent()), qtext);
     painter.end();
     if (changed_)
         changed_();

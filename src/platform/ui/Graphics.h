@@ -56,8 +56,18 @@ struct TPen {
     TPenMode Mode = pmCopy;
 };
 
+enum TBrushStyle { bsSolid, bsClear };
+
 struct TBrush {
     TColor Color = clWhite;
+    TBrushStyle Style = bsSolid;  // bsClear: text leaves its background as it is
+};
+
+// An empty name is the platform's default face.
+struct TFont {
+    std::string Name;
+    int Size = 8;  // points
+    TColor Color = clBlack;
 };
 
 // Drawing on a picture. Lines leave out their end point; pixels outside the picture are
@@ -68,6 +78,7 @@ public:
 
     TPen Pen;
     TBrush Brush;
+    TFont Font;
     TCopyMode CopyMode = cmSrcCopy;
 
     void MoveTo(int x, int y);
@@ -79,6 +90,9 @@ public:
     // reach; parts of the source rectangle outside the source picture leave Dest as it was.
     void CopyRect(const TRect& dest, const TCanvas& source, const TRect& sourceRect);
     void Draw(int x, int y, const QImage& picture);
+    // Text (UTF-8) in Font with its cell's top-left corner at (X, Y), on the brush colour
+    // unless the brush is clear.
+    void TextOut(int x, int y, const std::string& text);
 
     const QImage& Image() const { return image_; }
 

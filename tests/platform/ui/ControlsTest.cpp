@@ -3,6 +3,7 @@
 
 #include "MessageRecorder.h"
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QTest>
 #include <QWindow>
@@ -126,6 +127,26 @@ TEST(PaintBox, KeepsWhatIsDrawnOutsidePaintEvents)
     EXPECT_EQ(box.Canvas().Image().width(), 10);
 }
 
+TEST(PaintBox, OnPaintDrawsBeforeTheBoxIsShown)
+{
+    QWidget parent;
+    TPaintBox box(&parent);
+    box.SetBounds(0, 0, 5, 5);
+    int paints = 0;
+    box.OnPaint = [&](QObject*) {
+        ++paints;
+        box.Canvas().SetPixel(2, 2, 0x0000FF);
+    };
+    EXPECT_EQ(QRgbToColor(box.grab().toImage().pixel(2, 2)), 0x0000FF);
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    QTest::qWait(20);
+    paints = 0;
+    box.update();
+    QTest::qWait(50);
+    EXPECT_EQ(paints, 1);  // drawing inside the paint asks for no second paint
+}
+
 TEST(Cursors, ControlsFollowTheirNumberedCursor)
 {
     QWidget parent;
@@ -138,4 +159,27 @@ TEST(Cursors, ControlsFollowTheirNumberedCursor)
     RemoveScreenCursor(8);
     EXPECT_FALSE(a.testAttribute(Qt::WA_SetCursor));
     EXPECT_FALSE(HasScreenCursor(8));
+}
+
+TEST(Canvas, TextOnAClearBrushLeavesTheBackground)
+{
+    TBitmap bitmap(160, 40);
+    bitmap.Canvas().Brush.Color = 0x00FF00;
+    bitmap.Canvas().FillRect(Rect(0, 0, 160, 40));
+    bitmap.Canvas().Brush.Style = bsClear;
+    bitmap.Canvas().Font = {"", 12, 0xFF0000};
+    bitmap.Canvas().TextOut(21, 8, "External Visuals");
+    int blue = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 160; ++x) {
+            const TColor c = bitmap.Canvas().Pixel(x, y);
+            if (c == 0xFF0000) {
+                ++blue;
+                EXPECT_GE(x, 21);
+                EXPECT_GE(y, 8);
+            }
+        }
+    EXPECT_GT(blue, 50);
+    EXPECT_EQ(bitmap.Canvas().Pixel(5, 5), 0x00FF00);
+    EXPECT_EQ(bitmap.Canvas().Pixel(159, 39), 0x00FF00);
 }

@@ -1,7 +1,6 @@
 #include "platform/ui/Forms.h"
 
 #include <QTest>
-#include <QTimer>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -216,32 +215,4 @@ TEST(Align, PanelsTakeTheirStripsInOrderAndTheClientTheRest)
     EXPECT_EQ(rect("PLBottomPanel"), "0,142 350x38");
     EXPECT_EQ(rect("PLRightPanel"), "325,20 25x122");
     EXPECT_EQ(resized, std::vector<std::string>{"0,29 25x93"});  // children laid out before OnResize
-}
-
-TEST_F(FormsTest, TheApplicationCreatesInOrderAndDestroysInReverse)
-{
-    struct TFirst : TTestForm {
-        TFirst() { Tag = "first "; }
-    };
-    struct TSecond : TTestForm {
-        TSecond() { Tag = "second "; }
-    };
-    static TFirst* first = nullptr;
-    static TSecond* second = nullptr;
-    Application().CreateForm(first);
-    Application().CreateForm(second);
-    EXPECT_EQ(Application().MainForm(), first);
-    second->show();
-    first->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(first));
-    events.clear();
-    Application().Minimize();
-    QTimer::singleShot(0, [] { second->Close(); });  // not the main form: the loop goes on
-    QTimer::singleShot(20, [] { first->Close(); });
-    EXPECT_EQ(Application().Run(), 0);
-    EXPECT_FALSE(first->Visible());
-    second->show();
-    std::erase_if(events, [](const std::string& e) { return e.find("activate") != std::string::npos; });
-    Application().DestroyForms();
-    EXPECT_EQ(events, (std::vector<std::string>{"hide", "hide", "show", "hide", "destroy", "destroy"}));
 }

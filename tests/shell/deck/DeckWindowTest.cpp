@@ -1,0 +1,273 @@
+// The deck on the real windows, with the generated default skin and the audio engine over a
+// manual output sink.
+#include "DeckFixture.h"
+
+#include "equalizer/EqualizerSkinned.h"
+#include "plugins/SoniqueVisPluginRendering.h"
+#include "skins/SkinUnit.h"
+#include "skins/SkinnedWindows.h"
+
+#include "MessageRecorder.h"
+
+TEST_F(DeckWindow, TransportButtonsDriveTheEngineAndTheDisplays)
+{
+    Fill({MakeWav(home, "Artist - Tone.wav", 3)});
+    PlayListEditorForm->VisualPlayListListBox->SetSelected(0, true);
+
+    Click(*DeckForm->PlayButton);
+    EXPECT_EQ(PlayerState, psPlaying);
+    EXPECT_EQ(DeckForm->PlayerStatusText, "Playing");
+    EXPECT_TRUE(DeckForm->TransmissionImage->Visible());
+    EXPECT_TRUE(Shows(*DeckForm->PlayPauseStateImage, *DeckForm->PlayPauseStateImageList, 0));
+    EXPECT_EQ(DeckForm->PlayerStatusWindow->Picture().Image(), Rendered("Playing", 7, *DeckForm->PlayerStatusWindow));
+
+    sink->Advance(44100 + 4410);
+    Tick(); // the time shown is the one the previous tick fetched
+    Tick();
+    EXPECT_EQ(DeckForm->CurrentTimeText, "+00:01");
+    EXPECT_EQ(DeckForm->TotalTimeText, "+00:03");
+    EXPECT_EQ(DeckForm->KhzText, "44100");
+    EXPECT_EQ(DeckForm->KbpsText, "1411");
+    EXPECT_TRUE(Shows(*DeckForm->StereoButton, *DeckForm->MonoStereoButtonImageList, 0));
+    EXPECT_TRUE(Shows(*DeckForm->MP3Button, *DeckForm->MP3MODCDImageList, 2));
+    EXPECT_GT(PosBarSliderRecord.Position, 0);
+
+    Click(*DeckForm->PauseButton);
+    EXPECT_EQ(PlayerState, psPaused);
+    EXPECT_EQ(DeckForm->PlayerStatusText, "Paused");
+    EXPECT_FALSE(DeckForm->TransmissionImage->Visible());
+    Click(*DeckForm->PauseButton);
+    EXPECT_EQ(PlayerState, psPlaying);
+    EXPECT_EQ(DeckForm->PlayerStatusText, "Playing");
+
+    DeckForm->TimeDisplayMode = 1;
+    Tick();
+    Tick();
+    EXPECT_EQ(DeckForm->CurrentTimeText, "-00:02");
+
+    Click(*DeckForm->StopButton);
+    EXPECT_EQ(DeckForm->PlayerStatusText, "Stopped");
+    EXPECT_EQ(SongFileType, sftNone);
+    EXPECT_TRUE(Shows(*DeckForm->PlayPauseStateImage, *DeckForm->PlayPauseStateImageList, 2));
+    EXPECT_EQ(DeckForm->PlayerStatusWindow->Picture().Image(), Rendered("Stopped", 7, *DeckForm->PlayerStatusWindow));
+}
+
+TEST_F(DeckWindow, PlayWithNothingSelectedAndNextPastTheLastEntryShowStopped)
+{
+    const std::string first = MakeWav(home, "One.wav", 2), second = MakeWav(home, "Two.wav", 2);
+    Fill({first, second});
+    Click(*DeckForm->PlayButton);
+    EXPECT_EQ(DeckForm->PlayerStatusText, "Stopped");
+
+    PlayListEditorForm->VisualPlayListListBox->SetSelected(1, true);
+    Click(*DeckForm->PlayButton);
+    EXPECT_EQ(DeckForm->PlayerStatusText, "Playing");
+    Click(*DeckForm->ForwardButton);
+    EXPECT_EQ(CurrentSongIndex, 0);
+    EXPECT_EQ(CurrentPlaylistLine, PlayListEditorForm->VisualPlayListListBox->Item(0));
+    EXPECT_EQ(PlayerState, psStopped);
+    EXPECT_NE(SongFileType, sftNone) << "the first entry stays loaded";
+    EXPECT_EQ(DeckForm->PlayerStatusText, "Stopped");
+    EXPECT_TRUE(Shows(*DeckForm->PlayPauseStateImage, *DeckForm->PlayPauseStateImageList, 2));
+}
+
+TEST_F(DeckWindow, TheSecondTimerMovesOnWhenASongEnds)
+{
+    Fill({MakeWav(home, "One.wav", 1), MakeWav(home, "Two.wav", 1)});
+    PlayListEditorForm->VisualPlayListListBox->SetSelected(0, true);
+    Click(*DeckForm->PlayButton);
+    for (int i = 0; i < 4 && CurrentSongIndex == 0; ++i) {
+        sink->Advance(44100);
+        DeckForm->Timer2Timer(nullptr);
+    }
+    EXPECT_EQ(CurrentSongIndex, 1);
+    EXPECT_EQ(PlayerState, psPlaying);
+    EXPECT_EQ(DeckForm->PlayerStatusText, "Playing");
+}
+
+TEST_F(DeckWindow, ATogglePressedAndDraggedOutChangesNothing)
+{
+    TImage& repeat = *DeckForm->RepeatButton;
+    QWindow* window = DeckForm->windowHandle();
+    const QPoint inside = repeat.geometry().center();
+    QTest::mousePress(window, Qt::LeftButton, {}, inside);
+    EXPECT_EQ(RepeatButtonState, 1);
+    QTest::mouseMove(window, inside + QPoint(100, 0));
+    EXPECT_EQ(RepeatButtonState, 0);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, inside + QPoint(100, 0));
+    EXPECT_EQ(RepeatButtonState, 0);
+    EXPECT_FALSE(RepeatEnabled);
+    EXPECT_TRUE(Shows(repeat, *DeckForm->RepeatButtonImageList, 0));
+
+    Click(repeat);
+    EXPECT_EQ(RepeatButtonState, 2);
+    EXPECT_TRUE(RepeatEnabled);
+    EXPECT_TRUE(DeckForm->SavedRepeatEnabled);
+    EXPECT_TRUE(Shows(repeat, *DeckForm->RepeatButtonImageList, 2));
+    Click(repeat);
+    EXPECT_EQ(RepeatButtonState, 0);
+    EXPECT_FALSE(RepeatEnabled);
+
+    Click(*DeckForm->PlaylistButton);
+    EXPECT_FALSE(PlayListEditorForm->Visible());
+    EXPECT_FALSE(DeckForm->SavedPLVisible);
+    EXPECT_EQ(PlaylistButtonState, 4);
+    EXPECT_TRUE(Shows(*DeckForm->PlaylistButton, *DeckForm->EQPLButtonImageList, 4));
+}
+
+TEST_F(DeckWindow, TimeAndTextWindowClicksSwitchTheirModes)
+{
+    Click(*DeckForm->SongCurrectPlayingTimeWindow);
+    EXPECT_EQ(DeckForm->TimeDisplayMode, 1);
+    Click(*DeckForm->SongCurrectPlayingTimeWindow);
+    EXPECT_EQ(DeckForm->TimeDisplayMode, 0);
+
+    DeckForm->ArtistMarquee.Counter = 9;
+    Click(*DeckForm->SongArtistWindow);
+    EXPECT_EQ(DeckForm->ArtistWindowChars.ScrollMode, 1);
+    EXPECT_EQ(DeckForm->ArtistMarquee.Counter, 0);
+    Click(*DeckForm->SongArtistWindow);
+    EXPECT_EQ(DeckForm->ArtistWindowChars.ScrollMode, 0);
+}
+
+TEST_F(DeckWindow, StoppedTicksRunTheIdleAnimationOnce)
+{
+    Click(*DeckForm->StopButton);
+    const int mp3[8] = {0, 2, 2, 2, 0, 2, 0, 2}, cd[8] = {8, 8, 8, 10, 8, 10, 8, 10};
+    for (int tick = 0; tick < 8; ++tick) {
+        Tick();
+        EXPECT_TRUE(Shows(*DeckForm->MP3Button, *DeckForm->MP3MODCDImageList, mp3[tick])) << "tick " << tick;
+        EXPECT_TRUE(Shows(*DeckForm->CDButton, *DeckForm->MP3MODCDImageList, cd[tick])) << "tick " << tick;
+    }
+    EXPECT_EQ(DeckForm->FileTypeEffectFrame, 0);
+}
+
+TEST_F(DeckWindow, ADropAppendsLinesAndRedrawsTheFileCount)
+{
+    Fill({"/music/a.mp3"});
+    DeckForm->DragFunc({"/music/Artist - One.mp3", "/music/Two.ogg", "/music/bad\nname.mp3", "/music/Three.wav"});
+    TListBox& list = *PlayListEditorForm->VisualPlayListListBox;
+    ASSERT_EQ(list.Count(), 4);
+    EXPECT_EQ(TotalPlayListFiles, 4);
+    EXPECT_EQ(GetSongArtist(list.Item(1)), "Artist");
+    EXPECT_EQ(GetSongPath(list.Item(3)), "/music/Three.wav");
+    EXPECT_EQ(PlayListEditorForm->PLTextWindow->Picture().Image(),
+              Rendered("Total Files:4", 18, *PlayListEditorForm->PLTextWindow));
+}
+
+TEST_F(DeckWindow, AMissingSkinFolderLoadsTheDefaultSkin)
+{
+    SkinName = "NoSuchSkin";
+    DeckForm->SelectSkin();
+    EXPECT_EQ(SkinName, "Default");
+    EXPECT_EQ(SkinsFolder + "/" + SkinName, DefaultSkinFolder);
+    EXPECT_TRUE(DeckForm->Visible());
+    EXPECT_TRUE(EqualizerFormSkinned->Visible());
+    EXPECT_TRUE(PlayListEditorForm->Visible());
+}
+
+TEST_F(DeckWindow, AFolderWithBothMainBitmapsLoadsAsTheOwnFormat)
+{
+    TempDir skins;
+    const std::string folder = skins.file("Both");
+    std::filesystem::create_directory(folder);
+    std::filesystem::copy(DefaultSkinFolder + "/DeckMain.bmp", folder);
+    std::filesystem::copy(DefaultSkinFolder + "/DeckMain.bmp", folder + "/Main.bmp");
+    SkinsFolder = skins.path();
+    SkinName = "Both";
+    SkinKind = 1;
+    DeckForm->SelectSkin();
+    EXPECT_EQ(SkinName, "Both");
+    EXPECT_EQ(SkinsFolder, skins.path());
+    EXPECT_EQ(SkinKind, 0);
+}
+
+TEST_F(DeckWindow, ASkinThatFailsToLoadIsReportedOnceAndTheWindowsComeBack)
+{
+    TempDir broken;
+    std::filesystem::copy(DefaultSkinFolder + "/DeckMain.bmp", broken.path());
+    SkinsFolder = broken.path();
+    SkinName = ".";
+    const std::string defaults = DefaultSkinFolder;
+    DefaultSkinFolder = broken.path() + "/.";
+    Messages().Expect("Quorvel Audio Player v1.3", "Cannot load the skin " + broken.path() + "/.:\rCannot open file " +
+                                                       broken.path() + "/./PlayButtons.bmp");
+    DeckForm->SelectSkin();
+    EXPECT_TRUE(DeckForm->Visible());
+    EXPECT_TRUE(PlayListEditorForm->Visible());
+    DefaultSkinFolder = defaults;
+}
+
+TEST_F(DeckWindow, RedrawingTheControlsRestoresKnobsAndSizes)
+{
+    BalanceSliderRecord.Position = 25;
+    VolumeSliderRecord.Position = 78;
+    for (SliderRecord& band : EQBandSliderRecords)
+        band.Position = 50;
+    PlayListEditorForm->SetBounds(40, 40, 100, 60);
+    SkinComponent<TControl>(swPlaylist, "Panel1").SetBounds(0, 0, 100, 60);
+    SkinComponent<TControl>(swVisEx, "Panel1").SetBounds(0, 0, 310, 130);
+
+    DeckForm->SetControlsToNewPositions();
+
+    EXPECT_EQ(BalanceLevel, 25);
+    EXPECT_EQ(BalanceSliderRecord.ImageIndex, 19);
+    EXPECT_EQ(DeckForm->BalanceButton->Left(), 244 + (55 - 5) * 25 / 100);
+    EXPECT_EQ(VolumeLevel, 78);
+    EXPECT_EQ(VolumeSliderRecord.ImageIndex, 20);
+    EXPECT_EQ(PlayListEditorForm->Width(), 300);
+    EXPECT_EQ(PlayListEditorForm->Height(), 130);
+    EXPECT_EQ(SoniqueVisPluginRenderingForm->Width(), 300);
+    const TImageList& knobs = SkinComponent<TImageList>(swEqualizer, "EQBandButtonImageList");
+    EXPECT_TRUE(Shows(SkinComponent<TImage>(swEqualizer, "EQPreAmpButton"), knobs, 0));
+    for (int n = 1; n <= 10; ++n)
+        EXPECT_TRUE(Shows(SkinComponent<TImage>(swEqualizer, "EQBandButton" + std::to_string(n)), knobs, 0)) << n;
+    EXPECT_EQ(EQBandPositions[3], 50);
+}
+
+TEST_F(DeckWindow, DraggingTheVolumeKnobSetsTheVolumeAndShowsItInTheArtistWindow)
+{
+    QWindow* window = DeckForm->windowHandle();
+    TImage& knob = *DeckForm->VolumeButton;
+    const int before = VolumeLevel;
+    const QPoint press = knob.geometry().center();
+    QTest::mousePress(window, Qt::LeftButton, {}, press);
+    QTest::mouseMove(window, press + QPoint(0, -30));
+    EXPECT_GT(VolumeLevel, before);
+    EXPECT_EQ(VolumeLevel, VolumeSliderRecord.Position);
+    EXPECT_FALSE(DeckForm->TextScrollingEnabled);
+    EXPECT_EQ(DeckForm->SongArtistWindow->Picture().Image(),
+              Rendered("Volume:" + VolumeText, DeckForm->ArtistWindowChars.Chars, *DeckForm->SongArtistWindow));
+    QTest::mouseMove(window, press + QPoint(0, -200));
+    EXPECT_EQ(VolumeLevel, 100) << "the knob stops at the top of its track";
+    QTest::mouseRelease(window, Qt::LeftButton, {}, press + QPoint(0, -200));
+    EXPECT_TRUE(DeckForm->TextScrollingEnabled);
+    EXPECT_TRUE(Shows(knob, *DeckForm->VolumeButtonImageList, 1));
+    EXPECT_EQ(knob.Top(), DeckForm->VolumeImage->Top());
+}
+
+TEST_F(DeckWindow, DoubleClickingTheBalanceKnobCentresIt)
+{
+    SetCentredSlider(*DeckForm->BalanceButton, *DeckForm->BalanceImage, *DeckForm->BalanceImageList,
+                     BalanceSliderRecord, 10);
+    QTest::mouseDClick(DeckForm->windowHandle(), Qt::LeftButton, {}, DeckForm->BalanceButton->geometry().center());
+    EXPECT_EQ(BalanceLevel, 50);
+    EXPECT_EQ(BalanceSliderRecord.ImageIndex, 0);
+    EXPECT_TRUE(Shows(*DeckForm->BalanceImage, *DeckForm->BalanceImageList, 0));
+}
+
+TEST_F(DeckWindow, TheTitleBarDragMovesTheDeckAndTheWindowsDockedToIt)
+{
+    DeckForm->move(100, 100);
+    EqualizerFormSkinned->move(100, 230);
+    EqualizerFormSkinned->SnappedTo = soSnappedToDeck;
+    EqualizerFormSkinned->SnappedSide = soSnappedBottom;
+    QWindow* window = DeckForm->windowHandle();
+    QTest::mousePress(window, Qt::LeftButton, {}, QPoint(150, 7));
+    QTest::mouseMove(window, QPoint(180, 27));
+    // The pointer stays where it held the title bar, which has moved with the window.
+    QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(150, 7));
+    EXPECT_EQ(DeckForm->geometry().topLeft(), QPoint(130, 120));
+    EXPECT_EQ(EqualizerFormSkinned->geometry().topLeft(), QPoint(130, 250));
+    EXPECT_EQ(EqualizerFormSkinned->SnappedTo, soSnappedToDeck);
+}
