@@ -45,11 +45,30 @@ public:
 
     // The user clicked an entry.
     TNotifyEvent OnClick;
+    // Every entry has this height; the focused one gets a dotted focus rectangle over what
+    // OnDrawItem drew.
+    int ItemHeight() const { return itemHeight_; }
+    void SetItemHeight(int height);
+    // The entry at a point of the list, -1 when the point lies on none.
+    int ItemAtPos(int X, int Y) const;
+    // The first visible entry; setting it scrolls the list.
+    int TopIndex() const;
+    void SetTopIndex(int index);
+
     TNotifyEvent OnDblClick;
     TKeyEvent OnKeyDown;
     TDrawItemEvent OnDrawItem;
+    // Presses and releases of any button, at positions in the list. A right-button press
+    // changes neither the selection nor the focused entry.
+    TMouseEvent OnMouseDown;
+    TMouseEvent OnMouseUp;
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    int itemHeight_ = 15;
 };
