@@ -29,6 +29,13 @@ void BindComponentEvent(QObject* component, const TEventBinding& binding, const 
             return void(box->OnPaint = HandlerOf<TNotifyEvent>(binder, binding));
     } else if (auto* timer = dynamic_cast<TTimer*>(component); timer && event == "OnTimer") {
         return void(timer->OnTimer = HandlerOf<TNotifyEvent>(binder, binding));
+    } else if (auto* button = dynamic_cast<TButton*>(component); button && event == "OnClick") {
+        return void(button->OnClick = HandlerOf<TNotifyEvent>(binder, binding));
+    } else if (auto* edit = dynamic_cast<TEdit*>(component); edit && event == "OnKeyPress") {
+        return void(edit->OnKeyPress = HandlerOf<TKeyPressEvent>(binder, binding));
+    } else if (auto* list = dynamic_cast<TListBox*>(component)) {
+        if (event == "OnClick") return void(list->OnClick = HandlerOf<TNotifyEvent>(binder, binding));
+        if (event == "OnDblClick") return void(list->OnDblClick = HandlerOf<TNotifyEvent>(binder, binding));
     }
     throw EFormDescriptionError(component->objectName().toStdString() + " has no event " + event);
 }
@@ -91,6 +98,7 @@ void TForm::BuildComponents()
         }
         QObject* component = nullptr;
         TControl* control = nullptr;
+        QWidget* standard = nullptr;  // a standard control: placed, hinted and shown like a control
         switch (d.Kind) {
         case ckImage: component = control = new TImage(parent); break;
         case ckPaintBox: component = control = new TPaintBox(parent); break;
@@ -113,8 +121,37 @@ void TForm::BuildComponents()
             component = timer;
             break;
         }
+        case ckLabel: {
+            auto* label = new TLabel(parent);
+            label->SetCaption(d.Caption);
+            component = standard = label;
+            break;
+        }
+        case ckButton: {
+            auto* button = new TButton(parent);
+            button->SetCaption(d.Caption);
+            component = standard = button;
+            break;
+        }
+        case ckEdit: {
+            auto* edit = new TEdit(parent);
+            edit->SetText(d.Caption);
+            component = standard = edit;
+            break;
+        }
+        case ckListBox: {
+            auto* list = new TListBox(parent);
+            list->SetMultiSelect(d.MultiSelect);
+            component = standard = list;
+            break;
+        }
         }
         component->setObjectName(QString::fromStdString(d.Name));
+        if (standard) {
+            standard->setGeometry(d.Left, d.Top, std::max(d.Width, 0), std::max(d.Height, 0));
+            standard->setToolTip(QString::fromStdString(d.Hint));
+            standard->setVisible(d.Visible);
+        }
         if (control) {
             control->SetBounds(d.Left, d.Top, d.Width, d.Height);
             control->SetHint(d.Hint);

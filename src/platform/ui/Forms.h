@@ -3,6 +3,8 @@
 // sizes, captions, hints and the names of the handlers their events call.
 #include "platform/ui/Controls.h"
 #include "platform/ui/ImageList.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/StdCtrls.h"
 #include "platform/ui/Timer.h"
 
 #include <map>
@@ -12,7 +14,7 @@
 #include <variant>
 #include <vector>
 
-enum TComponentKind { ckImage, ckPaintBox, ckPanel, ckImageList, ckTimer };
+enum TComponentKind { ckImage, ckPaintBox, ckPanel, ckImageList, ckTimer, ckLabel, ckButton, ckEdit, ckListBox };
 
 // An event of a component or of the form, e.g. {"OnClick", "PlayButtonClick"}.
 struct TEventBinding {
@@ -35,6 +37,8 @@ struct TComponentDescription {
     bool Enabled = true;     // timers
     int Interval = 1000;     // timers
     TColor Color = clBlack;  // panels
+    std::string Caption;     // labels, buttons; the text of edit boxes
+    bool MultiSelect = false;  // list boxes
     std::vector<TEventBinding> Events;
 };
 
@@ -76,6 +80,11 @@ public:
             (self->*handler)(s, b, sh, x, y);
         }));
     }
+    template <class F> void Handler(const std::string& name, void (F::*handler)(QObject*, char&))
+    {
+        F* self = static_cast<F*>(&form_);
+        Add(name, TKeyPressEvent([self, handler](QObject* s, char& key) { (self->*handler)(s, key); }));
+    }
     template <class F> void Handler(const std::string& name, void (F::*handler)(QObject*, TShiftState, int, int))
     {
         F* self = static_cast<F*>(&form_);
@@ -89,7 +98,7 @@ public:
             throw EFormDescriptionError("no component " + name + " of that kind");
     }
 
-    using THandler = std::variant<TNotifyEvent, TMouseEvent, TMouseMoveEvent>;
+    using THandler = std::variant<TNotifyEvent, TMouseEvent, TMouseMoveEvent, TKeyPressEvent>;
     const THandler& Lookup(const std::string& name) const;
 
 private:

@@ -58,6 +58,15 @@ TListBox::TListBox(QWidget* parent) : QListWidget(parent)
     setUniformItemSizes(true);
     setFrameShape(QFrame::NoFrame);
     setItemDelegate(new TOwnerDrawDelegate(this));
+    connect(this, &QListWidget::itemClicked, this, [this] {
+        if (OnClick)
+            RunHandler([this] { OnClick(this); });
+    });
+}
+
+void TListBox::SetMultiSelect(bool multiSelect)
+{
+    setSelectionMode(multiSelect ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
 }
 
 std::string TListBox::Item(int index) const

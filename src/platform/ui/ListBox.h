@@ -1,6 +1,6 @@
 #pragma once
-// A multi-select list of text lines whose entries the window draws itself (OnDrawItem); without
-// a drawing handler each entry shows its text.
+// A list of text lines, multi-select unless set otherwise, whose entries the window may draw
+// itself (OnDrawItem); without a drawing handler each entry shows its text.
 #include "platform/ui/Controls.h"
 
 #include <QListWidget>
@@ -35,6 +35,7 @@ public:
     std::vector<std::string> Items() const;
     void SetItems(const std::vector<std::string>& lines);
 
+    void SetMultiSelect(bool multiSelect);
     bool Selected(int index) const;
     void SetSelected(int index, bool selected);
     // The focused entry (the caret); setting it leaves the selection as it is.
@@ -42,6 +43,8 @@ public:
     void SetItemIndex(int index);
     void Repaint() { viewport()->update(); }
 
+    // A left click on an entry.
+    TNotifyEvent OnClick;
     TNotifyEvent OnDblClick;
     TKeyEvent OnKeyDown;
     TDrawItemEvent OnDrawItem;

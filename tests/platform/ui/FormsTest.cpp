@@ -216,3 +216,81 @@ TEST(Align, PanelsTakeTheirStripsInOrderAndTheClientTheRest)
     EXPECT_EQ(rect("PLRightPanel"), "325,20 25x122");
     EXPECT_EQ(resized, std::vector<std::string>{"0,29 25x93"});  // children laid out before OnResize
 }
+
+namespace {
+
+// A plain dialog of standard controls: the Enter key of the edit box is taken by its handler.
+class TStandardForm : public TForm {
+public:
+    TStandardForm()
+        : TForm({.Name = "StandardForm", .Caption = "Presets", .Width = 200, .Height = 120, .Borderless = false,
+                 .Components = {
+                     {.Kind = ckLabel, .Name = "Label1", .Left = 4, .Top = 4, .Width = 80, .Height = 16,
+                      .Caption = "Total :"},
+                     {.Kind = ckListBox, .Name = "ListBox1", .Left = 4, .Top = 24, .Width = 100, .Height = 60,
+                      .Events = {{"OnClick", "ListBox1Click"}}},
+                     {.Kind = ckEdit, .Name = "Edit1", .Left = 4, .Top = 90, .Width = 100, .Height = 20,
+                      .Caption = "name", .Events = {{"OnKeyPress", "Edit1KeyPress"}}},
+                     {.Kind = ckButton, .Name = "Button1", .Left = 110, .Top = 90, .Width = 80, .Height = 24,
+                      .Caption = "Save", .Events = {{"OnClick", "Button1Click"}}},
+                 }})
+    {
+    }
+
+    TLabel* Label1 = nullptr;
+    TListBox* ListBox1 = nullptr;
+    TEdit* Edit1 = nullptr;
+    TButton* Button1 = nullptr;
+
+    void ListBox1Click(QObject*) { events.push_back("list " + std::to_string(ListBox1->currentRow())); }
+    void Button1Click(QObject*) { events.push_back("save"); }
+    void Edit1KeyPress(QObject*, char& key)
+    {
+        events.push_back(key == '\r' ? "enter" : std::string("key ") + key);
+        if (key == '\r')
+            key = 0;
+    }
+
+protected:
+    void Bind(TFormBinder& b) override
+    {
+        b.Component("Label1", Label1);
+        b.Component("ListBox1", ListBox1);
+        b.Component("Edit1", Edit1);
+        b.Component("Button1", Button1);
+        b.Handler("ListBox1Click", &TStandardForm::ListBox1Click);
+        b.Handler("Button1Click", &TStandardForm::Button1Click);
+        b.Handler("Edit1KeyPress", &TStandardForm::Edit1KeyPress);
+    }
+};
+
+} // namespace
+
+TEST_F(FormsTest, StandardControlsTakeTheirCaptionsAndEvents)
+{
+    auto* form = new TStandardForm;
+    form->Create();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    EXPECT_FALSE(form->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(form->Label1->Caption(), "Total :");
+    EXPECT_EQ(form->Button1->Caption(), "Save");
+    EXPECT_EQ(form->Edit1->Text(), "name");
+    EXPECT_EQ(form->Edit1->geometry(), QRect(4, 90, 100, 20));
+
+    form->ListBox1->SetItems({"a", "b", "c"});
+    QTest::mouseClick(form->ListBox1->viewport(), Qt::LeftButton, {},
+                      form->ListBox1->visualItemRect(form->ListBox1->item(2)).center());
+    QTest::mouseClick(form->ListBox1->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                      form->ListBox1->visualItemRect(form->ListBox1->item(0)).center());
+    EXPECT_FALSE(form->ListBox1->Selected(2)) << "a single-selection list";
+    EXPECT_TRUE(form->ListBox1->Selected(0));
+
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    form->Edit1->SetFocus();
+    QTest::keyClicks(form->Edit1, "x");
+    QTest::keyClick(form->Edit1, Qt::Key_Return);
+    EXPECT_EQ(events, (std::vector<std::string>{"list 2", "list 0", "save", "key x", "enter"}));
+    EXPECT_EQ(form->Edit1->Text(), "namex");
+    form->Free();
+}
