@@ -6,6 +6,8 @@
 #include "playlist/PlayListEditor.h"
 #include "shell/Deck.h"
 
+#include <QLineEdit>
+
 TEqualizerPresetsForm* EqualizerPresetsForm = nullptr;
 
 namespace {
@@ -32,8 +34,7 @@ TFormDescription EqualizerPresetsFormDescription()
         {.Kind = ckListBox, .Name = "EQPresetsListBox", .Left = 8, .Top = 66, .Width = 266, .Height = 134,
          .Events = {{"OnClick", "EQPresetsListBoxClick"}}},
         label("Label7", 8, 204, "Preset Name:"),
-        {.Kind = ckEdit, .Name = "Edit1", .Left = 8, .Top = 222, .Width = 266, .Height = 22,
-         .Events = {{"OnKeyPress", "Edit1KeyPress"}}},
+        {.Kind = ckEdit, .Name = "Edit1", .Left = 8, .Top = 222, .Width = 266, .Height = 22},
         button("Button1", 8, 250, "Save Preset"),
         button("Button3", 149, 250, "Load Preset"),
         button("Button4", 8, 277, "Clear Preset"),
@@ -73,7 +74,12 @@ void TEqualizerPresetsForm::Bind(TFormBinder& b)
     b.Handler("Button2Click", &TEqualizerPresetsForm::Button2Click);
     b.Handler("Button3Click", &TEqualizerPresetsForm::Button3Click);
     b.Handler("Button4Click", &TEqualizerPresetsForm::Button4Click);
-    b.Handler("Edit1KeyPress", &TEqualizerPresetsForm::Edit1KeyPress);
+    QObject::connect(Edit1->Widget(), &QLineEdit::returnPressed, this, [this] {
+        RunHandler([this] {
+            char key = '\r';
+            Edit1KeyPress(Edit1, key);
+        });
+    });
 }
 
 void TEqualizerPresetsForm::InitializePresets()
@@ -179,7 +185,7 @@ void TEqualizerPresetsForm::SavePresetFromEditor()
         const std::string name = EQPresetsListBox->Item(s);
         s = FindFirstEmptyUserPreset();
         Edit1->SetText("Copy of " + name);
-        Edit1->SetFocus();
+        Edit1->Widget()->setFocus();
     }
     if (s > -1) {
         SelectLine(s);

@@ -2,6 +2,7 @@
 // The equalizer presets dialog: try, load, save and clear presets of the store.
 #include "equalizer/PresetStore.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/ListBox.h"
 
 class TEqualizerPresetsForm : public TForm {
 public:
@@ -29,6 +30,7 @@ public:
     void Button2Click(QObject* Sender);
     void Button3Click(QObject* Sender);
     void Button4Click(QObject* Sender);
+    // Enter in the name box saves; other keys go to the box.
     void Edit1KeyPress(QObject* Sender, char& Key);
 
 protected:

@@ -5,6 +5,9 @@
 #include "platform/TextFile.h"
 #include "playlist/PlayListEditor.h"
 
+#include <QLineEdit>
+#include <QPushButton>
+
 namespace {
 
 class PresetsDialog : public Player {
@@ -82,7 +85,7 @@ TEST_F(PresetsDialog, TryingAPresetAndCancellingPutsTheEqualizerBack)
     EXPECT_EQ(EQBandSliderRecords[9].Position, 86);
     EXPECT_EQ(eq->EQBandButtons[9]->Hint(), "86") << "the knobs placed";
 
-    QTest::mouseClick(dialog->Button2, Qt::LeftButton);
+    QTest::mouseClick(dialog->Button2->Widget(), Qt::LeftButton);
     EXPECT_FALSE(dialog->Visible());
     EXPECT_EQ(Bands(), FlatBands);
     EXPECT_EQ(EQBandSliderRecords[0].Position, 50);
@@ -93,11 +96,11 @@ TEST_F(PresetsDialog, LoadingKeepsThePresetAndHidesTheDialog)
     Flat();
     dialog->show();
     list->clearSelection();
-    QTest::mouseClick(dialog->Button3, Qt::LeftButton);
+    QTest::mouseClick(dialog->Button3->Widget(), Qt::LeftButton);
     EXPECT_TRUE(dialog->Visible());
 
     list->setCurrentRow(5);
-    QTest::mouseClick(dialog->Button3, Qt::LeftButton);
+    QTest::mouseClick(dialog->Button3->Widget(), Qt::LeftButton);
     EXPECT_FALSE(dialog->Visible());
     EXPECT_EQ(Bands(), Rock);
     EXPECT_EQ(PresetsSavedState.Bands, Rock);
@@ -109,7 +112,7 @@ TEST_F(PresetsDialog, SavingAPredefinedPresetMakesACopyInTheFirstEmptyUserSlot)
     Flat();
     dialog->show();
     ClickLine(0);
-    QTest::mouseClick(dialog->Button1, Qt::LeftButton);
+    QTest::mouseClick(dialog->Button1->Widget(), Qt::LeftButton);
     const EQPresetsRecord& copy = EQPresets.Presets[10];
     EXPECT_EQ(copy.Name, "Copy of Classical   (Predefined)");
     EXPECT_TRUE(copy.Defined);
@@ -121,9 +124,8 @@ TEST_F(PresetsDialog, SavingAPredefinedPresetMakesACopyInTheFirstEmptyUserSlot)
     ClickLine(12);
     SetSlider(2, 70);
     dialog->Edit1->SetText("");
-    dialog->Edit1->SetFocus();
-    QTest::keyClicks(dialog->Edit1, "Mine");
-    QTest::keyClick(dialog->Edit1, Qt::Key_Return);
+    QTest::keyClicks(dialog->Edit1->Widget(), "Mine");
+    QTest::keyClick(dialog->Edit1->Widget(), Qt::Key_Return);
     EXPECT_EQ(EQPresets.Presets[12].Name, "Mine");
     EXPECT_EQ(EQPresets.Presets[12].Bands[1], 70);
     EXPECT_EQ(list->Item(12), "Mine");
@@ -133,7 +135,7 @@ TEST_F(PresetsDialog, SavingAPredefinedPresetMakesACopyInTheFirstEmptyUserSlot)
     list->clearSelection();
     dialog->Edit1->SetText("unsaved");
     const std::vector<std::string> before = list->Items();
-    QTest::mouseClick(dialog->Button1, Qt::LeftButton);
+    QTest::mouseClick(dialog->Button1->Widget(), Qt::LeftButton);
     EXPECT_EQ(list->Items(), before) << "nothing selected: nothing saved";
     EXPECT_EQ(FindFirstEmptyUserPreset(), 11);
     EXPECT_EQ(dialog->Edit1->Text(), "unsaved");
@@ -145,7 +147,7 @@ TEST_F(PresetsDialog, WithNoEmptyUserSlotOnlyTheNameChanges)
         EQPresets.Presets[std::size_t(i)].Defined = true;
     dialog->show();
     list->setCurrentRow(3);
-    QTest::mouseClick(dialog->Button1, Qt::LeftButton);
+    QTest::mouseClick(dialog->Button1->Widget(), Qt::LeftButton);
     EXPECT_EQ(dialog->Edit1->Text(), "Copy of Pop         (Predefined)");
     for (int i = 10; i < 30; ++i)
         EXPECT_EQ(EQPresets.Presets[std::size_t(i)].Name, "User Preset <Empty>");
@@ -157,12 +159,12 @@ TEST_F(PresetsDialog, ClearingAUserSlotEmptiesItAndFlattensTheEqualizer)
     dialog->FillPresetsListBox();
     dialog->show();
     list->setCurrentRow(2);
-    QTest::mouseClick(dialog->Button4, Qt::LeftButton);
+    QTest::mouseClick(dialog->Button4->Widget(), Qt::LeftButton);
     EXPECT_EQ(EQPresets.Presets[2].Name, "Dance       (Predefined)") << "predefined presets stay";
 
     ClickLine(14);
     EXPECT_EQ(Bands(), Rock);
-    QTest::mouseClick(dialog->Button4, Qt::LeftButton);
+    QTest::mouseClick(dialog->Button4->Widget(), Qt::LeftButton);
     const EQPresetsRecord& slot = EQPresets.Presets[14];
     EXPECT_EQ(slot.Name, "User Preset <Empty>");
     EXPECT_FALSE(slot.Defined);
@@ -180,7 +182,7 @@ TEST_F(PresetsDialog, UserPresetsAreWrittenAtExitAndReadAtTheNextStart)
     ClickLine(11);
     SetSlider(3, 10);
     dialog->Edit1->SetText("Night");
-    QTest::mouseClick(dialog->Button1, Qt::LeftButton);
+    QTest::mouseClick(dialog->Button1->Widget(), Qt::LeftButton);
     Stop();
     Start();
     EXPECT_EQ(EqualizerPresetsForm->EQPresetsListBox->Item(11), "Night");

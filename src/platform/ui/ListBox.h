@@ -35,21 +35,40 @@ public:
     std::vector<std::string> Items() const;
     void SetItems(const std::vector<std::string>& lines);
 
-    void SetMultiSelect(bool multiSelect);
     bool Selected(int index) const;
     void SetSelected(int index, bool selected);
     // The focused entry (the caret); setting it leaves the selection as it is.
     int ItemIndex() const { return currentRow(); }
     void SetItemIndex(int index);
     void Repaint() { viewport()->update(); }
+    void SetMultiSelect(bool multiSelect);
 
-    // A left click on an entry.
+    // The user clicked an entry.
     TNotifyEvent OnClick;
+    // Every entry has this height; the focused one gets a dotted focus rectangle over what
+    // OnDrawItem drew.
+    int ItemHeight() const { return itemHeight_; }
+    void SetItemHeight(int height);
+    // The entry at a point of the list, -1 when the point lies on none.
+    int ItemAtPos(int X, int Y) const;
+    // The first visible entry; setting it scrolls the list.
+    int TopIndex() const;
+    void SetTopIndex(int index);
+
     TNotifyEvent OnDblClick;
     TKeyEvent OnKeyDown;
     TDrawItemEvent OnDrawItem;
+    // Presses and releases of any button, at positions in the list. A right-button press
+    // changes neither the selection nor the focused entry.
+    TMouseEvent OnMouseDown;
+    TMouseEvent OnMouseUp;
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    int itemHeight_ = 15;
 };
