@@ -140,6 +140,7 @@ void TDeckForm::InitializePlayer()
     DefaultWinampSkinFolder = ProgramFolderWithSlash() + "skins/WinampDefault";
     InitializeVariablesForAllSkins();
     SongsFolder = UserMusicFolder();
+    VisualEffectsMode = 4;
     FileTypeEffectFrame = 0;
     Randomize();
     LoadSettingsFile();
@@ -152,9 +153,13 @@ void TDeckForm::InitializePlayer()
     LoadAudioAPI();
     LoadFromAllFormsControlsPositions();
     SetControlsToNewPositions();
+    EqualizerPresetsForm->InitializePresets();
+    LoadUserPresetsFile(PresetsFileName(), EQPresetsList);
+    EqualizerPresetsForm->FillPresetsListBox();
     Timer1->SetEnabled(true);
     Timer2->SetEnabled(true);
-    PlayListEditorForm->CheckIfPLFormIsSnappedToOtherForm();
+    EqualizerFormSkinned->Timer1->SetEnabled(true);
+    CheckIfSkinnedFormsAreSnapped();
 }
 
 void TDeckForm::LoadSettingsFile()
@@ -196,6 +201,7 @@ void TDeckForm::WriteSettingsFile()
 
 void TDeckForm::InitializeDeckDisplays()
 {
+    EqualizerFormSkinned->ResetEQBands();
     PlayListEditorForm->PLResizing = false;
     PlayListEditorForm->LoadPlaylistFile(PlaylistFileName());
     TotalPlayListFiles = PlayListEditorForm->VisualPlayListListBox->Count();
@@ -218,6 +224,7 @@ void TDeckForm::InitializeDeckDisplays()
 void TDeckForm::HideAllDebuggingControls()
 {
     HideAllDeckDebuggingControls();
+    EqualizerFormSkinned->HideAllEqualizerFormSkinnedDebuggingControls();
     PlayListEditorForm->HideAllPlayListEditorDebuggingControls();
 }
 
@@ -268,17 +275,20 @@ void TDeckForm::LoadControlsPositions()
 void TDeckForm::SaveFromAllFormsControlsPositions()
 {
     SaveControlsPositions();
+    EqualizerFormSkinned->EQSaveControlsPositions();
     PlayListEditorForm->PLSaveControlsPositions();
 }
 
 void TDeckForm::LoadFromAllFormsControlsPositions()
 {
     LoadControlsPositions();
+    EqualizerFormSkinned->EQLoadControlsPositions();
     PlayListEditorForm->PLLoadControlsPositions();
 }
 
 void TDeckForm::FormDestroy(QObject*)
 {
+    SaveUserPresetsFile(PresetsFileName(), EQPresetsList);
     SaveControlsPositions();
     SetSavedSettingsINIStrings();
     WriteSettingsFile();
