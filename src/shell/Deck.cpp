@@ -12,6 +12,8 @@
 #include "platform/TextFile.h"
 #include "platform/ui/PlainForm.h"
 #include "playlist/PlayListEditor.h"
+#include "plugins/SoniqueVisPluginRendering.h"
+#include "plugins/WinampDSPPlugin_Rendering.h"
 #include "preferences/PreferencesDialog.h"
 #include "skins/SkinUnit.h"
 
@@ -154,6 +156,7 @@ void TDeckForm::InitializePlayer()
     SetControlsToNewPositions();
     Timer1->SetEnabled(true);
     Timer2->SetEnabled(true);
+    SoniqueVisPluginRenderingForm->CheckIfVisFormIsSnappedToOtherForm();
 }
 
 void TDeckForm::LoadSettingsFile()
@@ -213,7 +216,11 @@ void TDeckForm::InitializeDeckDisplays()
     SongLoaded = false;
 }
 
-void TDeckForm::HideAllDebuggingControls() { HideAllDeckDebuggingControls(); }
+void TDeckForm::HideAllDebuggingControls()
+{
+    HideAllDeckDebuggingControls();
+    SoniqueVisPluginRenderingForm->HideAllVisExDebuggingControls();
+}
 
 void TDeckForm::LoadAudioAPI()
 {
@@ -259,9 +266,19 @@ void TDeckForm::LoadControlsPositions()
     TitleWindowChars.ScrollMode = SavedTitleScrollMode;
 }
 
-void TDeckForm::SaveFromAllFormsControlsPositions() { SaveControlsPositions(); }
+void TDeckForm::SaveFromAllFormsControlsPositions()
+{
+    SaveControlsPositions();
+    SoniqueVisPluginRenderingForm->VisExSaveControlsPositions(*this);
+    SaveDSPSettings(*this);
+}
 
-void TDeckForm::LoadFromAllFormsControlsPositions() { LoadControlsPositions(); }
+void TDeckForm::LoadFromAllFormsControlsPositions()
+{
+    LoadControlsPositions();
+    SoniqueVisPluginRenderingForm->VisExLoadControlsPositions(*this);
+    LoadDSPSettings(*this);
+}
 
 void TDeckForm::FormDestroy(QObject*)
 {
