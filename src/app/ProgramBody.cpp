@@ -77,6 +77,8 @@ void CreateAllForms()
     SkinnedWindows.Playlist = PlayListEditorForm;
     SkinnedWindows.VisEx = SoniqueVisPluginRenderingForm;
     SkinnedWindows.PlaylistTextList = &DeckForm->PlaylistTextList;
+    SkinnedWindows.CalculateVisExMultipliers = [] { SoniqueVisPluginRenderingForm->CalculateVisExMultipliers(); };
+    SkinnedWindows.ConstructVisExView = [] { SoniqueVisPluginRenderingForm->ConstructVisExView(); };
     SkinnedWindows.ApplyPlaylistListBoxStyle = [](const TPlaylistListBoxStyle& style) {
         ApplyListBoxStyle(*PlayListEditorForm->VisualPlayListListBox, style);
     };
