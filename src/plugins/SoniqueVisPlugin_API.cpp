@@ -9,10 +9,10 @@
 
 #include "platform/ui/Graphics.h"
 
-#include <QCoreApplication>
 #include <QImage>
-#include <QMetaObject>
+#include <QSocketNotifier>
 
+#include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -42,14 +42,27 @@ bool VisPluginResult = false;
 namespace {
 
 // Renders frame after frame until asked to end; each new picture waits for the GUI thread to
-// copy it, unless the thread is asked to end meanwhile.
+// copy it, unless the thread is asked to end meanwhile. The GUI thread learns of a waiting
+// picture through an event descriptor its event loop watches; no Qt object is touched here.
 class TSONIQUE_VIS_PLUGIN_Thread {
 public:
-    explicit TSONIQUE_VIS_PLUGIN_Thread(bool Initialised) : thread_([this, Initialised] { Execute(Initialised); }) {}
+    explicit TSONIQUE_VIS_PLUGIN_Thread(bool Initialised)
+        : wake_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
+          notifier_(wake_, QSocketNotifier::Read),
+          thread_([this, Initialised] { Execute(Initialised); })
+    {
+        QObject::connect(&notifier_, &QSocketNotifier::activated, [this] {
+            std::uint64_t count;
+            [[maybe_unused]] const ssize_t n = ::read(wake_, &count, sizeof count);
+            DrawVisFrame();
+        });
+    }
     ~TSONIQUE_VIS_PLUGIN_Thread()
     {
         Terminate();
         thread_.join();
+        notifier_.setEnabled(false);
+        ::close(wake_);
     }
 
     void Terminate()
@@ -89,6 +102,8 @@ private:
     TFFTData fft_{};
     TWaveData wave_{};
     VisDataBlock data_{};
+    int wake_;
+    QSocketNotifier notifier_;
     std::thread thread_;  // last: starts once the rest exists
 };
 
@@ -162,7 +177,8 @@ void TSONIQUE_VIS_PLUGIN_Thread::HandOver()
     if (terminated_)
         return;
     framePending_ = true;
-    QMetaObject::invokeMethod(QCoreApplication::instance(), &DrawVisFrame, Qt::QueuedConnection);
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t n = ::write(wake_, &one, sizeof one);
     handed_.wait(lock, [this] { return !framePending_ || terminated_; });
     framePending_ = false;
 }
