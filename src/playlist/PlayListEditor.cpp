@@ -42,6 +42,8 @@ void TPlayListEditorForm::Bind(TFormBinder& b)
     b.Component("Panel2", listArea);
     VisualPlayListListBox->setParent(listArea);
     VisualPlayListListBox->setGeometry(0, 0, listArea->Width(), listArea->Height());
+    VisualPlayListListBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    VisualPlayListListBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     VisualPlayListListBox->show();
     DragAcceptFiles(VisualPlayListListBox, [](const std::vector<std::string>& files) { DeckForm->DragFunc(files); });
     SnapObjectID = soSnappedToPL;

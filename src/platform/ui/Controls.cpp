@@ -19,6 +19,18 @@ std::map<int, QCursor>& ScreenCursors()
     return cursors;
 }
 
+int X(const QMouseEvent* event)
+{
+    return qFloor(event->position().x());
+}
+
+int Y(const QMouseEvent* event)
+{
+    return qFloor(event->position().y());
+}
+
+} // namespace
+
 TMouseButton ButtonOf(Qt::MouseButton button)
 {
     switch (button) {
@@ -46,18 +58,6 @@ TShiftState ShiftOf(const QMouseEvent* event)
     if (buttons & Qt::MiddleButton) bits |= ssMiddle;
     return TShiftState(bits);
 }
-
-int X(const QMouseEvent* event)
-{
-    return qFloor(event->position().x());
-}
-
-int Y(const QMouseEvent* event)
-{
-    return qFloor(event->position().y());
-}
-
-} // namespace
 
 void RunHandler(const std::function<void()>& handler)
 {
