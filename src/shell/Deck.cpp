@@ -154,6 +154,7 @@ void TDeckForm::InitializePlayer()
     SetControlsToNewPositions();
     Timer1->SetEnabled(true);
     Timer2->SetEnabled(true);
+    PlayListEditorForm->CheckIfPLFormIsSnappedToOtherForm();
 }
 
 void TDeckForm::LoadSettingsFile()
@@ -195,6 +196,7 @@ void TDeckForm::WriteSettingsFile()
 
 void TDeckForm::InitializeDeckDisplays()
 {
+    PlayListEditorForm->PLResizing = false;
     PlayListEditorForm->LoadPlaylistFile(PlaylistFileName());
     TotalPlayListFiles = PlayListEditorForm->VisualPlayListListBox->Count();
     PlayListEditorForm->DrawFileCount();
@@ -213,7 +215,11 @@ void TDeckForm::InitializeDeckDisplays()
     SongLoaded = false;
 }
 
-void TDeckForm::HideAllDebuggingControls() { HideAllDeckDebuggingControls(); }
+void TDeckForm::HideAllDebuggingControls()
+{
+    HideAllDeckDebuggingControls();
+    PlayListEditorForm->HideAllPlayListEditorDebuggingControls();
+}
 
 void TDeckForm::LoadAudioAPI()
 {
@@ -259,9 +265,17 @@ void TDeckForm::LoadControlsPositions()
     TitleWindowChars.ScrollMode = SavedTitleScrollMode;
 }
 
-void TDeckForm::SaveFromAllFormsControlsPositions() { SaveControlsPositions(); }
+void TDeckForm::SaveFromAllFormsControlsPositions()
+{
+    SaveControlsPositions();
+    PlayListEditorForm->PLSaveControlsPositions();
+}
 
-void TDeckForm::LoadFromAllFormsControlsPositions() { LoadControlsPositions(); }
+void TDeckForm::LoadFromAllFormsControlsPositions()
+{
+    LoadControlsPositions();
+    PlayListEditorForm->PLLoadControlsPositions();
+}
 
 void TDeckForm::FormDestroy(QObject*)
 {
