@@ -129,10 +129,10 @@ const std::vector<std::string> PlaylistText = {
     "[Text]",
     "Normal=#5CF2D6",
     "Current=#FFFFFF",
-    "NormalBG=#081013",
+    "NormalBG=#000000",
     "SelectedBG=#1F4A78",
     "Font=DejaVu Sans",
-    "mbBG=#081013",
+    "mbBG=#000000",
     "mbFG=#5CF2D6",
 };
 

@@ -81,6 +81,15 @@ TListBox::TListBox(QWidget* parent) : QListWidget(parent)
     setFrameShape(QFrame::NoFrame);
     setItemDelegate(new TOwnerDrawDelegate(this));
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    QObject::connect(this, &QListWidget::clicked, this, [this] {
+        if (OnClick)
+            RunHandler([&] { OnClick(this); });
+    });
+}
+
+void TListBox::SetMultiSelect(bool multiSelect)
+{
+    setSelectionMode(multiSelect ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
 }
 
 void TListBox::SetItemHeight(int height)

@@ -1,6 +1,6 @@
 #pragma once
-// A multi-select list of text lines whose entries the window draws itself (OnDrawItem); without
-// a drawing handler each entry shows its text.
+// A list of text lines, multi-select unless set otherwise, whose entries the window may draw
+// itself (OnDrawItem); without a drawing handler each entry shows its text.
 #include "platform/ui/Controls.h"
 
 #include <QListWidget>
@@ -41,7 +41,10 @@ public:
     int ItemIndex() const { return currentRow(); }
     void SetItemIndex(int index);
     void Repaint() { viewport()->update(); }
+    void SetMultiSelect(bool multiSelect);
 
+    // The user clicked an entry.
+    TNotifyEvent OnClick;
     // Every entry has this height; the focused one gets a dotted focus rectangle over what
     // OnDrawItem drew.
     int ItemHeight() const { return itemHeight_; }

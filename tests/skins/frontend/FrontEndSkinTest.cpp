@@ -1,7 +1,7 @@
 #include "SkinnedWindowsFixture.h"
 
-#include "platform/ui/Controls.h"
 #include "TempDir.h"
+#include "platform/ui/Controls.h"
 
 #include <QImage>
 
@@ -47,7 +47,7 @@ void SaveBitmap(const QImage& image, const std::string& path)
     ASSERT_TRUE(image.save(QString::fromStdString(path), "BMP")) << path;
 }
 
-}  // namespace
+} // namespace
 
 class FrontEndSkinLoad : public SkinnedWindowsTest {};
 
@@ -58,7 +58,7 @@ TEST_F(FrontEndSkinLoad, EveryPieceLandsInItsPictureOrFrame)
     TempDir skin;
     loader_.SetSkinFileNames();
     loader_.SetControlsSizes();
-    std::map<std::string, std::map<std::pair<int, int>, TColor>> pieceColors;  // file -> corner -> colour
+    std::map<std::string, std::map<std::pair<int, int>, TColor>> pieceColors; // file -> corner -> colour
     int n = 0;
     for (const TSkinSheet& sheet : FrontEndSkinSheets()) {
         QImage image(SheetExtent(sheet), QImage::Format_RGB32);
@@ -74,7 +74,8 @@ TEST_F(FrontEndSkinLoad, EveryPieceLandsInItsPictureOrFrame)
         if (sheet.FileName == &EQMainBitmapFile)
             for (int i = 0; i <= 32; ++i)
                 for (int x : {SpectrumColorsX, OscilloscopeColorsX, SpareColorsX})
-                    image.setPixel(x, ColorColumnsBottom - i, ColorToQColor(PieceColor(1000 + 3 * i + (x - 196) / 2)).rgb());
+                    image.setPixel(x, ColorColumnsBottom - i,
+                                   ColorToQColor(PieceColor(1000 + 3 * i + (x - 196) / 2)).rgb());
         SaveBitmap(image, skin.file(*sheet.FileName));
     }
     skin.write("Playlist.txt", "Normal=#102030\r\n");
@@ -102,7 +103,7 @@ TEST_F(FrontEndSkinLoad, EveryPieceLandsInItsPictureOrFrame)
             const TBitmap& shown = Get<TImage>(sheet.Window, show.Image).Picture();
             if (show.Frame < list.Count())
                 EXPECT_EQ(PixelOf(shown, 1, 1), PixelOf(list.Frame(show.Frame), 1, 1)) << show.Image;
-            else  // a frame the list does not hold: blank
+            else // a frame the list does not hold: blank
                 EXPECT_EQ(PixelOf(shown, 1, 1), clBlack) << show.Image;
         }
     }
@@ -146,11 +147,14 @@ TEST_F(FrontEndSkinLoad, EveryPieceLandsInItsPictureOrFrame)
     for (const Spot& s : spots)
         EXPECT_EQ(PixelOf(Get<TImageList>(s.Window, s.List).Frame(s.Frame), 0, 0), (pieceColors[*s.File][{s.X, s.Y}]))
             << *s.File << " " << s.X << "," << s.Y;
-    const std::pair<const char*, std::pair<int, int>> pictures[] = {
-        {"ToggleMenu2Button", {66, 195}}, {"ToggleMenu5Button", {252, 174}}, {"PLMenu5Image", {248, 111}},
-        {"PLBottomRightImage", {126, 72}}, {"PLBottomExtraImage2", {205, 0}}};
+    const std::pair<const char*, std::pair<int, int>> pictures[] = {{"ToggleMenu2Button", {66, 195}},
+                                                                    {"ToggleMenu5Button", {252, 174}},
+                                                                    {"PLMenu5Image", {248, 111}},
+                                                                    {"PLBottomRightImage", {126, 72}},
+                                                                    {"PLBottomExtraImage2", {205, 0}}};
     for (const auto& [name, corner] : pictures)
-        EXPECT_EQ(PixelOf(Get<TImage>(swPlaylist, name).Picture(), 0, 0), pieceColors[PlaylistBitmapFile][corner]) << name;
+        EXPECT_EQ(PixelOf(Get<TImage>(swPlaylist, name).Picture(), 0, 0), pieceColors[PlaylistBitmapFile][corner])
+            << name;
 }
 
 TEST_F(FrontEndSkinLoad, GeneratedDefaultSkinLoadsWithoutFallbackAndEveryPieceLiesInsideItsBitmap)
@@ -223,11 +227,11 @@ TEST_F(FrontEndSkinLoad, SetsTheFormatsSizesPlacesSliderValuesAndShowsItsOwnCont
         QRect Bounds;
     };
     const Place places[] = {
-        {swDeck, "PlayButton", {88, 108, 30, 20}},          {swDeck, "EjectButton", {213, 108, 30, 20}},
-        {swDeck, "VolumeButton", {266, 29, 11, 5}},         {swDeck, "PitchButton", {266, 97, 5, 11}},
-        {swDeck, "SongArtistWindow", {57, 17, 192, 13}},    {swDeck, "KhzTextWindow", {191, 56, 40, 13}},
-        {swEqualizer, "EQBandImage10", {228, 58, 13, 65}},  {swEqualizer, "EQBandButton4", {121, 64, 11, 11}},
-        {swPlaylist, "PLTextWindow", {150, 11, 120, 13}},   {swPlaylist, "ToggleMenu5Button", {129, 8, 28, 20}},
+        {swDeck, "PlayButton", {88, 108, 30, 20}},         {swDeck, "EjectButton", {213, 108, 30, 20}},
+        {swDeck, "VolumeButton", {266, 29, 11, 5}},        {swDeck, "PitchButton", {266, 97, 5, 11}},
+        {swDeck, "SongArtistWindow", {57, 17, 192, 13}},   {swDeck, "KhzTextWindow", {191, 56, 40, 13}},
+        {swEqualizer, "EQBandImage10", {228, 58, 13, 65}}, {swEqualizer, "EQBandButton4", {121, 64, 11, 11}},
+        {swPlaylist, "PLTextWindow", {150, 11, 120, 13}},  {swPlaylist, "ToggleMenu5Button", {129, 8, 28, 20}},
         {swVisEx, "VisExTextWindow", {150, 6, 150, 13}},
     };
     for (const Place& p : places)
@@ -276,4 +280,20 @@ TEST_F(FrontEndSkinLoad, AFileMissingFromBothFoldersStopsTheLoadAtItsStep)
     EXPECT_FALSE(Get<TImage>(swPlaylist, "PLBottomLeftImage").Picture().Empty());
     EXPECT_TRUE(Get<TImage>(swVisEx, "VisExBottomLeftImage").Picture().Empty());
     EXPECT_EQ(deck_->Width(), 10) << "the later steps did not run";
+}
+
+TEST_F(FrontEndSkinLoad, ABitmapSmallerThanItsPiecesStillLoads)
+{
+    TempDir skin;
+    QImage tiny(10, 10, QImage::Format_RGB32);
+    tiny.fill(QColor(0, 200, 0));
+    SaveBitmap(tiny, skin.file("DeckMain.bmp"));
+
+    loader_.LoadSkin(skin.path());
+
+    const TBitmap& background = Deck<TImage>("MainImage").Picture();
+    EXPECT_EQ(background.Width(), 300);
+    EXPECT_EQ(PixelOf(background, 5, 5), TColor(0x00C800));
+    EXPECT_EQ(PixelOf(background, 200, 100), clBlack);
+    EXPECT_EQ(Deck<TImageList>("TitleBarButtonsImageList").Count(), 6);
 }

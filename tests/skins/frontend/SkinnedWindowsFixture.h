@@ -20,7 +20,8 @@ inline TForm* MakeWindow(const std::string& name, std::vector<TComponentDescript
 {
     for (TComponentDescription& c : components)
         c.Events.clear();
-    auto* form = new TForm(TFormDescription{.Name = name, .Width = 300, .Height = 130, .Components = std::move(components)});
+    auto* form =
+        new TForm(TFormDescription{.Name = name, .Width = 300, .Height = 130, .Components = std::move(components)});
     form->Create();
     return form;
 }
