@@ -344,14 +344,23 @@ TEST_F(PlayListEditorTest, EntriesInTheSkinsColours)
     list->SetSelected(0, true);
     list->SetSelected(1, true);
     const QImage shot = list->viewport()->grab().toImage();
-    // The default skin's "Playlist.txt".
-    const QRgb normal = qRgb(0x5C, 0xF2, 0xD6), current = qRgb(0xFF, 0xFF, 0xFF);
-    const QRgb normalBG = qRgb(0x08, 0x10, 0x13), selectedBG = qRgb(0x1F, 0x4A, 0x78);
+    // The colours the default skin's "Playlist.txt" names.
+    std::vector<std::string> text;
+    ASSERT_EQ(ReadTextLines(QUORVEL_PROGRAM_DIR "/skins/Default/Playlist.txt", text), TextReadResult::Ok);
+    auto colour = [&](const std::string& key) {
+        for (const std::string& line : text)
+            if (line.rfind(key + "=#", 0) == 0)
+                return QColor(QString::fromStdString("#" + line.substr(key.size() + 2))).rgb();
+        ADD_FAILURE() << key;
+        return QRgb();
+    };
+    const QRgb normal = colour("Normal"), current = colour("Current");
+    const QRgb normalBG = colour("NormalBG"), selectedBG = colour("SelectedBG");
     auto count = [&](int index, QRgb colour) {
         const QRect r = list->visualItemRect(list->item(index));
         int n = 0;
         for (int y = r.top(); y <= r.bottom(); ++y)
-            for (int x = r.left(); x < r.right(); ++x)
+            for (int x = r.left(); x < std::min(r.right(), shot.width()); ++x)
                 n += shot.pixel(x, y) == colour;
         return n;
     };
