@@ -6,13 +6,17 @@
 #include "shell/Deck.h"
 #include "skins/SkinUnit.h"
 #include "skins/SkinnedWindows.h"
+#include "tags/dialog/TAGDialog.h"
+#include "cdinfo/dialogs/freedbSubmitToServer.h"
 
+#include "../cdinfo/FakeDrive.h"
 #include "MessageRecorder.h"
 #include "TempDir.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -36,7 +40,16 @@ struct ScriptedDialogs : TDialogService {
     }
 };
 
-std::string Quote(const std::string& s) { return "'" + s + "'"; }
+// An MPEG file of a few bytes with an ID3v1 tag.
+std::string TaggedMp3(const TempDir& dir, const std::string& name, const std::string& title, const std::string& artist)
+{
+    auto field = [](std::string text, std::size_t size) {
+        text.resize(size, '\0');
+        return text;
+    };
+    return dir.write(name, std::string(64, '\xFF') + "TAG" + field(title, 30) + field(artist, 30) + field("", 30) + "1999" +
+                               field("", 30) + "\x11");
+}
 
 class PlayListEditorTest : public testing::Test {
 protected:
@@ -292,6 +305,27 @@ TEST_F(PlayListEditorTest, FileInfoWithoutASelectionAsksForOne)
     editor->ClickFilePopupMenu->Item("FileInformation1").trigger();
 }
 
+TEST_F(PlayListEditorTest, FileInfoOnTheFocusedEntryRefreshesItAfterOK)
+{
+    const std::string file = TaggedMp3(home, "some - song.mp3", "Edited", "Someone");
+    Fill(2);
+    list->AddItem(MakePlaylistLine(file));
+    TotalPlayListFiles = 3;
+    list->SetSelected(0, true);  // another entry selected; the focused one is shown
+    list->SetItemIndex(2);
+    QTimer::singleShot(0, [] { TAGDialogForm->OKBtn->Click(); });
+    Click(Control("PLMenu4Button2"));
+    EXPECT_EQ(TAGDialogForm->FileInfoEntry, MakePlaylistLine(file));
+    EXPECT_EQ(GetSongArtist(list->Item(2)), "Someone");
+    EXPECT_EQ(GetSongTitle(list->Item(2)), "Edited");
+
+    // Closed otherwise: nothing refreshed.
+    list->SetItem(2, MakePlaylistLine(file));
+    QTimer::singleShot(0, [] { TAGDialogForm->close(); });
+    editor->ClickFilePopupMenu->Item("FileInformation1").trigger();
+    EXPECT_EQ(list->Item(2), MakePlaylistLine(file));
+}
+
 TEST_F(PlayListEditorTest, PlaylistFilesRoundTrip)
 {
     // A file of another program: LF line ends, Windows-1252 text, a last line without an end.
@@ -453,14 +487,8 @@ TEST_F(PlayListEditorTest, TheTitleBarFramesTheMiddlePicture)
 
 TEST_F(PlayListEditorTest, AddingFilesRefreshesTagsAndRemembersTheFolder)
 {
-    // An ID3v1 trailer after a few bytes of audio.
-    auto field = [](std::string text, std::size_t size) {
-        text.resize(size, '\0');
-        return text;
-    };
-    const std::string tagged = home.write("songs/one.mp3", std::string(64, '\xFF') + "TAG" + field("Tag Title", 30) +
-                                                             field("Tag Artist", 30) + field("", 30) + "1999" +
-                                                             field("", 30) + "\x11");
+    std::filesystem::create_directory(home.file("songs"));
+    const std::string tagged = TaggedMp3(home, "songs/one.mp3", "Tag Title", "Tag Artist");
     const std::string plain = home.write("songs/two - songs.mp3", "x");
     const std::string before = DeckForm->SongsFolder;
     Fill(1);
@@ -567,4 +595,74 @@ TEST_F(PlayListEditorTest, AnUnreadablePlaylistFileIsNeverOverwritten)
     EXPECT_TRUE(std::filesystem::is_directory(file));
     ::rmdir(file.c_str());
     Start();
+}
+
+namespace {
+
+// A drive /dev/sr0 holding a disc whose first track is a data track.
+class PlayListCDTest : public PlayListEditorTest {
+protected:
+    PlayListCDTest()
+    {
+        TFakeDisc disc{1, 3, {{4, 0, 2, 0}, {0, 3, 10, 5}, {0, 6, 0, 0}, {0, 9, 30, 0}}};
+        transport.Drives["/dev/sr0"] = {.Inquiry = "FAKE    CDROM", .Disc = disc};
+    }
+    void SetUp() override
+    {
+        PlayListEditorTest::SetUp();
+        DeckForm->UseFreedb = false;
+    }
+
+    TFakeTransport transport;
+};
+
+} // namespace
+
+TEST_F(PlayListCDTest, AddingTheDriveListsItsAudioTracks)
+{
+    list->Clear();
+    TotalPlayListFiles = 0;
+    dialogs.answers = {{"/dev/sr0"}};
+    Click(Control("PLMenu1Button2"));
+    ASSERT_EQ(list->Count(), 2);
+    EXPECT_EQ(list->Item(0), MakePlaylistLine("/dev/sr0/Track02.cda"));
+    EXPECT_EQ(list->Item(1), MakePlaylistLine("/dev/sr0/Track03.cda"));
+    EXPECT_EQ(GetSongArtist(list->Item(0)), "Unknown Artist");  // no information found
+    EXPECT_EQ(DeckForm->SongsFolder, "/dev/sr0");
+}
+
+TEST_F(PlayListCDTest, DroppedCDEntriesTakeTheTrackListLinesOfTheirDisc)
+{
+    list->Clear();
+    TotalPlayListFiles = 0;
+    DeckForm->DragFunc({"/dev/sr1/Track02.cda", "/dev/sr0/TrackXY.cda", "/dev/sr0/Track09.cda", "/m/a.mp3",
+                        "/dev/sr0/track02.CDA"});
+    ASSERT_EQ(list->Count(), 5);
+    EXPECT_EQ(TotalPlayListFiles, 5);
+    EXPECT_EQ(GetSongPath(list->Item(0)), "/dev/sr1/Track02.cda");  // another drive
+    EXPECT_EQ(GetSongPath(list->Item(1)), "/dev/sr0/TrackXY.cda");  // no number
+    EXPECT_EQ(GetSongPath(list->Item(2)), "/dev/sr0/Track09.cda");  // no such track
+    EXPECT_EQ(list->Item(4), MakePlaylistLine("/dev/sr0/Track02.cda"));
+}
+
+TEST_F(PlayListCDTest, FileInfoOnACDEntryOpensTheSubmissionDialog)
+{
+    list->Clear();
+    list->AddItem(MakePlaylistLine("/dev/sr0/Track02.cda"));
+    list->AddItem(MakePlaylistLine("/dev/sr5/Track01.cda"));
+    TotalPlayListFiles = 2;
+    list->SetSelected(0, true);
+    list->SetItemIndex(0);
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        shown = freedbSubmitToServerForm->Visible();
+        freedbSubmitToServerForm->close();
+    });
+    Click(Control("PLMenu4Button2"));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(list->Item(0), MakePlaylistLine("/dev/sr0/Track02.cda"));
+
+    list->SetItemIndex(1);  // a drive that is not there
+    Messages().Expect("Quorvel Audio Player v1.3", "Please Select a CD Track");
+    Click(Control("PLMenu4Button2"));
 }
