@@ -113,17 +113,6 @@ TFormDescription PlayListEditorFormDescription()
     return d;
 }
 
-// The three docking checks, equalizer, playlist, visualisation window; none while a window
-// is not there (start-up and shut-down).
-void CheckAllWindowsDocking()
-{
-    if (!EqualizerFormSkinned || !SoniqueVisPluginRenderingForm || !DeckForm)
-        return;
-    CheckIfFormIsSnappedToOtherForm(*EqualizerFormSkinned, *SoniqueVisPluginRenderingForm, *PlayListEditorForm, *DeckForm);
-    PlayListEditorForm->CheckIfPLFormIsSnappedToOtherForm();
-    CheckIfFormIsSnappedToOtherForm(*SoniqueVisPluginRenderingForm, *PlayListEditorForm, *EqualizerFormSkinned, *DeckForm);
-}
-
 void PlaceInBottomRightCorner(TControl& Control, const TControl& Parent)
 {
     Control.SetLeft(Parent.Width() - Control.Width());
@@ -297,8 +286,8 @@ void TPlayListEditorForm::FormCreate(QObject*)
 
 void TPlayListEditorForm::FormDestroy(QObject*)
 {
+    // The list, the drop target, goes with the window.
     PLSaveControlsPositions();
-    DragAcceptFiles(VisualPlayListListBox, nullptr);
     if (PlaylistFileWritable)
         SavePlaylistFile(TDeckForm::PlaylistFileName());
 }
@@ -308,7 +297,7 @@ void TPlayListEditorForm::FormShow(QObject*)
     PlaylistButtonState = 6;
     ImageListToImage(*DeckForm->PlaylistButton, *DeckForm->EQPLButtonImageList, PlaylistButtonState);
     PLScrollButtonResetPosition();
-    CheckAllWindowsDocking();
+    CheckIfSkinnedFormsAreSnapped();
 }
 
 void TPlayListEditorForm::FormHide(QObject*)
@@ -316,7 +305,7 @@ void TPlayListEditorForm::FormHide(QObject*)
     PlaylistButtonState = 4;
     ImageListToImage(*DeckForm->PlaylistButton, *DeckForm->EQPLButtonImageList, PlaylistButtonState);
     if (!ApplicationClosing)
-        CheckAllWindowsDocking();
+        CheckIfSkinnedFormsAreSnapped();
 }
 
 void TPlayListEditorForm::FormActivate(QObject*) { ShowPLTitleBar(true); }
@@ -927,7 +916,7 @@ void TPlayListEditorForm::PLTitleBarMouseMove(QObject*, TShiftState Shift, int X
     CheckIfPLFormIsSnappedToOtherForm();
 }
 
-void TPlayListEditorForm::PLTitleBarMouseUp(QObject*, TMouseButton, TShiftState, int, int) { CheckAllWindowsDocking(); }
+void TPlayListEditorForm::PLTitleBarMouseUp(QObject*, TMouseButton, TShiftState, int, int) { CheckIfSkinnedFormsAreSnapped(); }
 
 void TPlayListEditorForm::PLMainMenuButtonMouseDown(QObject*, TMouseButton Button, TShiftState, int, int)
 {
@@ -960,8 +949,6 @@ void TPlayListEditorForm::PLCloseWindowButtonClick(QObject*)
 
 void TPlayListEditorForm::CheckIfPLFormIsSnappedToOtherForm()
 {
-    if (!EqualizerFormSkinned || !SoniqueVisPluginRenderingForm || !DeckForm)
-        return;
     CheckIfFormIsSnappedToOtherForm(*this, *SoniqueVisPluginRenderingForm, *EqualizerFormSkinned, *DeckForm);
 }
 

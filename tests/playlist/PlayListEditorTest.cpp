@@ -560,6 +560,30 @@ TEST_F(PlayListEditorTest, CloseButtonHidesAndRecordsIt)
     EXPECT_EQ(PlaylistButtonState, 6);
 }
 
+TEST_F(PlayListEditorTest, HidingWhileThePlayerClosesChecksNoDocking)
+{
+    editor->SnappedTo = soSnappedToDeck;
+    editor->SnappedSide = soSnappedBottom;
+    ApplicationClosing = true;
+    editor->SetVisible(false);
+    EXPECT_EQ(editor->SnappedTo, soSnappedToDeck);
+    ApplicationClosing = false;
+    editor->SetVisible(true);
+    editor->SetVisible(false);
+    EXPECT_EQ(editor->SnappedTo, soSnappedToNoneObject);  // a hidden window docks to nothing
+}
+
+TEST_F(PlayListEditorTest, TheDecksEjectButtonAddsFiles)
+{
+    list->Clear();
+    TotalPlayListFiles = 0;
+    const std::string song = home.write("a - b.mp3", "x");
+    dialogs.answers = {{song}};
+    QTest::mouseClick(DeckForm->EjectButton, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(dialogs.requests.at(0).Title, "Add Files To PlayList");
+    EXPECT_EQ(list->Items(), (std::vector<std::string>{MakePlaylistLine(song)}));
+}
+
 TEST_F(PlayListEditorTest, ShutDownSavesGeometryOptionsAndThePlaylist)
 {
     Fill(2);
