@@ -99,6 +99,7 @@ void TDeckForm::BindDeckHandlers(TFormBinder& b)
     }
     b.Handler("BackwardButtonClick", &TDeckForm::BackwardButtonClick);
     b.Handler("PlayButtonClick", &TDeckForm::PlayButtonClick);
+    b.Handler("EjectButtonClick", &TDeckForm::EjectButtonClick);
     b.Handler("PauseButtonClick", &TDeckForm::PauseButtonClick);
     b.Handler("StopButtonClick", &TDeckForm::StopButtonClick);
     b.Handler("ForwardButtonClick", &TDeckForm::ForwardButtonClick);
@@ -199,6 +200,12 @@ void ResumeSong()
 }
 
 } // namespace
+
+void TDeckForm::EjectButtonClick(QObject*)
+{
+    PlayListEditorForm->AddFilesToPlayList();
+    DeckPaused = false;
+}
 
 void TDeckForm::PlayButtonClick(QObject*)
 {
