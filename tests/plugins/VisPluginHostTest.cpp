@@ -242,7 +242,9 @@ TEST_F(VisHost, ARestartCountsFramesFromZero)
     StartVisPlugin();
     ASSERT_TRUE(RunUntil([&] { return probe.Renders >= before + 2; }));
     Stop();
-    EXPECT_LT(probe.Data.FrameCounter, 5u);
+    // The thread renders on until the stop; without the reset the count would also hold the
+    // five frames of the first run.
+    EXPECT_LT(probe.Data.FrameCounter, static_cast<unsigned>(probe.Renders - before) + 5u);
 }
 
 TEST_F(VisHost, AResizeTakesEffectAfterTheNextPicture)
