@@ -127,8 +127,8 @@ void CheckIfSkinnedFormsAreSnapped()
     if (!DeckForm || !EqualizerFormSkinned || !PlayListEditorForm || !SoniqueVisPluginRenderingForm)
         return;
     EqualizerFormSkinned->CheckIfEQFormIsSnappedToOtherForm();
-    CheckIfFormIsSnappedToOtherForm(*PlayListEditorForm, *SoniqueVisPluginRenderingForm, *EqualizerFormSkinned, *DeckForm);
-    CheckIfFormIsSnappedToOtherForm(*SoniqueVisPluginRenderingForm, *PlayListEditorForm, *EqualizerFormSkinned, *DeckForm);
+    PlayListEditorForm->CheckIfPLFormIsSnappedToOtherForm();
+    SoniqueVisPluginRenderingForm->CheckIfVisFormIsSnappedToOtherForm();
 }
 
 TEqualizerFormSkinned::TEqualizerFormSkinned()

@@ -12,6 +12,8 @@
 #include "platform/TextFile.h"
 #include "platform/ui/PlainForm.h"
 #include "playlist/PlayListEditor.h"
+#include "plugins/SoniqueVisPluginRendering.h"
+#include "plugins/WinampDSPPlugin_Rendering.h"
 #include "preferences/PreferencesDialog.h"
 #include "skins/SkinUnit.h"
 
@@ -202,6 +204,7 @@ void TDeckForm::WriteSettingsFile()
 void TDeckForm::InitializeDeckDisplays()
 {
     EqualizerFormSkinned->ResetEQBands();
+    PlayListEditorForm->PLResizing = false;
     PlayListEditorForm->LoadPlaylistFile(PlaylistFileName());
     TotalPlayListFiles = PlayListEditorForm->VisualPlayListListBox->Count();
     PlayListEditorForm->DrawFileCount();
@@ -224,6 +227,8 @@ void TDeckForm::HideAllDebuggingControls()
 {
     HideAllDeckDebuggingControls();
     EqualizerFormSkinned->HideAllEqualizerFormSkinnedDebuggingControls();
+    PlayListEditorForm->HideAllPlayListEditorDebuggingControls();
+    SoniqueVisPluginRenderingForm->HideAllVisExDebuggingControls();
 }
 
 void TDeckForm::LoadAudioAPI()
@@ -274,12 +279,18 @@ void TDeckForm::SaveFromAllFormsControlsPositions()
 {
     SaveControlsPositions();
     EqualizerFormSkinned->EQSaveControlsPositions();
+    PlayListEditorForm->PLSaveControlsPositions();
+    SoniqueVisPluginRenderingForm->VisExSaveControlsPositions(*this);
+    SaveDSPSettings(*this);
 }
 
 void TDeckForm::LoadFromAllFormsControlsPositions()
 {
     LoadControlsPositions();
     EqualizerFormSkinned->EQLoadControlsPositions();
+    PlayListEditorForm->PLLoadControlsPositions();
+    SoniqueVisPluginRenderingForm->VisExLoadControlsPositions(*this);
+    LoadDSPSettings(*this);
 }
 
 void TDeckForm::FormDestroy(QObject*)
