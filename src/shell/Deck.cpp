@@ -142,6 +142,7 @@ void TDeckForm::InitializePlayer()
     DefaultWinampSkinFolder = ProgramFolderWithSlash() + "skins/WinampDefault";
     InitializeVariablesForAllSkins();
     SongsFolder = UserMusicFolder();
+    VisualEffectsMode = 4;
     FileTypeEffectFrame = 0;
     Randomize();
     LoadSettingsFile();
@@ -154,9 +155,13 @@ void TDeckForm::InitializePlayer()
     LoadAudioAPI();
     LoadFromAllFormsControlsPositions();
     SetControlsToNewPositions();
+    EqualizerPresetsForm->InitializePresets();
+    LoadUserPresetsFile(PresetsFileName(), EQPresetsList);
+    EqualizerPresetsForm->FillPresetsListBox();
     Timer1->SetEnabled(true);
     Timer2->SetEnabled(true);
-    SoniqueVisPluginRenderingForm->CheckIfVisFormIsSnappedToOtherForm();
+    EqualizerFormSkinned->Timer1->SetEnabled(true);
+    CheckIfSkinnedFormsAreSnapped();
 }
 
 void TDeckForm::LoadSettingsFile()
@@ -198,6 +203,8 @@ void TDeckForm::WriteSettingsFile()
 
 void TDeckForm::InitializeDeckDisplays()
 {
+    EqualizerFormSkinned->ResetEQBands();
+    PlayListEditorForm->PLResizing = false;
     PlayListEditorForm->LoadPlaylistFile(PlaylistFileName());
     TotalPlayListFiles = PlayListEditorForm->VisualPlayListListBox->Count();
     PlayListEditorForm->DrawFileCount();
@@ -219,6 +226,8 @@ void TDeckForm::InitializeDeckDisplays()
 void TDeckForm::HideAllDebuggingControls()
 {
     HideAllDeckDebuggingControls();
+    EqualizerFormSkinned->HideAllEqualizerFormSkinnedDebuggingControls();
+    PlayListEditorForm->HideAllPlayListEditorDebuggingControls();
     SoniqueVisPluginRenderingForm->HideAllVisExDebuggingControls();
 }
 
@@ -269,6 +278,8 @@ void TDeckForm::LoadControlsPositions()
 void TDeckForm::SaveFromAllFormsControlsPositions()
 {
     SaveControlsPositions();
+    EqualizerFormSkinned->EQSaveControlsPositions();
+    PlayListEditorForm->PLSaveControlsPositions();
     SoniqueVisPluginRenderingForm->VisExSaveControlsPositions(*this);
     SaveDSPSettings(*this);
 }
@@ -276,12 +287,15 @@ void TDeckForm::SaveFromAllFormsControlsPositions()
 void TDeckForm::LoadFromAllFormsControlsPositions()
 {
     LoadControlsPositions();
+    EqualizerFormSkinned->EQLoadControlsPositions();
+    PlayListEditorForm->PLLoadControlsPositions();
     SoniqueVisPluginRenderingForm->VisExLoadControlsPositions(*this);
     LoadDSPSettings(*this);
 }
 
 void TDeckForm::FormDestroy(QObject*)
 {
+    SaveUserPresetsFile(PresetsFileName(), EQPresetsList);
     SaveControlsPositions();
     SetSavedSettingsINIStrings();
     WriteSettingsFile();
