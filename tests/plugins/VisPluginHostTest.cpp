@@ -242,9 +242,7 @@ TEST_F(VisHost, ARestartCountsFramesFromZero)
     StartVisPlugin();
     ASSERT_TRUE(RunUntil([&] { return probe.Renders >= before + 2; }));
     Stop();
-    // The thread renders on until the stop; without the reset the count would also hold the
-    // five frames of the first run.
-    EXPECT_LT(probe.Data.FrameCounter, static_cast<unsigned>(probe.Renders - before) + 5u);
+    EXPECT_EQ(probe.Data.FrameCounter, static_cast<std::uint32_t>(probe.Renders - before));
 }
 
 TEST_F(VisHost, AResizeTakesEffectAfterTheNextPicture)
