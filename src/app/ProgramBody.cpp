@@ -77,6 +77,9 @@ void CreateAllForms()
     SkinnedWindows.Playlist = PlayListEditorForm;
     SkinnedWindows.VisEx = SoniqueVisPluginRenderingForm;
     SkinnedWindows.PlaylistTextList = &DeckForm->PlaylistTextList;
+    SkinnedWindows.DrawEQDiagramImage = [] { EqualizerFormSkinned->DrawEQDiagramImage(); };
+    SkinnedWindows.CalculateVisExMultipliers = [] { SoniqueVisPluginRenderingForm->CalculateVisExMultipliers(); };
+    SkinnedWindows.ConstructVisExView = [] { SoniqueVisPluginRenderingForm->ConstructVisExView(); };
     SkinnedWindows.ApplyPlaylistListBoxStyle = [](const TPlaylistListBoxStyle& style) {
         ApplyListBoxStyle(*PlayListEditorForm->VisualPlayListListBox, style);
     };

@@ -12,6 +12,8 @@
 #include "platform/TextFile.h"
 #include "platform/ui/PlainForm.h"
 #include "playlist/PlayListEditor.h"
+#include "plugins/SoniqueVisPluginRendering.h"
+#include "plugins/WinampDSPPlugin_Rendering.h"
 #include "preferences/PreferencesDialog.h"
 #include "skins/SkinUnit.h"
 
@@ -140,6 +142,7 @@ void TDeckForm::InitializePlayer()
     DefaultWinampSkinFolder = ProgramFolderWithSlash() + "skins/WinampDefault";
     InitializeVariablesForAllSkins();
     SongsFolder = UserMusicFolder();
+    VisualEffectsMode = 4;
     FileTypeEffectFrame = 0;
     Randomize();
     LoadSettingsFile();
@@ -152,9 +155,13 @@ void TDeckForm::InitializePlayer()
     LoadAudioAPI();
     LoadFromAllFormsControlsPositions();
     SetControlsToNewPositions();
+    EqualizerPresetsForm->InitializePresets();
+    LoadUserPresetsFile(PresetsFileName(), EQPresetsList);
+    EqualizerPresetsForm->FillPresetsListBox();
     Timer1->SetEnabled(true);
     Timer2->SetEnabled(true);
-    PlayListEditorForm->CheckIfPLFormIsSnappedToOtherForm();
+    EqualizerFormSkinned->Timer1->SetEnabled(true);
+    CheckIfSkinnedFormsAreSnapped();
 }
 
 void TDeckForm::LoadSettingsFile()
@@ -196,6 +203,7 @@ void TDeckForm::WriteSettingsFile()
 
 void TDeckForm::InitializeDeckDisplays()
 {
+    EqualizerFormSkinned->ResetEQBands();
     PlayListEditorForm->PLResizing = false;
     PlayListEditorForm->LoadPlaylistFile(PlaylistFileName());
     TotalPlayListFiles = PlayListEditorForm->VisualPlayListListBox->Count();
@@ -218,7 +226,9 @@ void TDeckForm::InitializeDeckDisplays()
 void TDeckForm::HideAllDebuggingControls()
 {
     HideAllDeckDebuggingControls();
+    EqualizerFormSkinned->HideAllEqualizerFormSkinnedDebuggingControls();
     PlayListEditorForm->HideAllPlayListEditorDebuggingControls();
+    SoniqueVisPluginRenderingForm->HideAllVisExDebuggingControls();
 }
 
 void TDeckForm::LoadAudioAPI()
@@ -268,17 +278,24 @@ void TDeckForm::LoadControlsPositions()
 void TDeckForm::SaveFromAllFormsControlsPositions()
 {
     SaveControlsPositions();
+    EqualizerFormSkinned->EQSaveControlsPositions();
     PlayListEditorForm->PLSaveControlsPositions();
+    SoniqueVisPluginRenderingForm->VisExSaveControlsPositions(*this);
+    SaveDSPSettings(*this);
 }
 
 void TDeckForm::LoadFromAllFormsControlsPositions()
 {
     LoadControlsPositions();
+    EqualizerFormSkinned->EQLoadControlsPositions();
     PlayListEditorForm->PLLoadControlsPositions();
+    SoniqueVisPluginRenderingForm->VisExLoadControlsPositions(*this);
+    LoadDSPSettings(*this);
 }
 
 void TDeckForm::FormDestroy(QObject*)
 {
+    SaveUserPresetsFile(PresetsFileName(), EQPresetsList);
     SaveControlsPositions();
     SetSavedSettingsINIStrings();
     WriteSettingsFile();

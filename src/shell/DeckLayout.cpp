@@ -119,18 +119,6 @@ std::string JoinSkinPath(const std::string& folder, const std::string& name)
     return folder + "/" + name;
 }
 
-// What the equalizer window does when a knob is let go: released frame, marquee back on,
-// values to the engine.
-void UpdateEqualizerControl(TImage& Knob, const TImageList& KnobImages)
-{
-    ImageListToImage(Knob, KnobImages, 0);
-    DeckForm->TextScrollingEnabled = true;
-    EQPreampPosition = PreAmpSliderRecord.Position;
-    for (int i = 0; i < EQBandCount; ++i)
-        EQBandPositions[std::size_t(i)] = EQBandSliderRecords[i].Position;
-    AudioApplyEQSettings();
-}
-
 void ShowFrame(TSkinWindow window, const std::string& image, const std::string& list, int frame)
 {
     ImageListToImage(SkinComponent<TImage>(window, image), SkinComponent<TImageList>(window, list), frame);
@@ -292,7 +280,7 @@ void TDeckForm::UpdateEQSliders()
     auto update = [&](const std::string& knobName, const std::string& trackName, SliderRecord& record) {
         TImage& knob = SkinComponent<TImage>(swEqualizer, knobName);
         SetVerticalSlider(knob, SkinComponent<TImage>(swEqualizer, trackName), tracks, record, record.Position);
-        UpdateEqualizerControl(knob, knobs);
+        EqualizerFormSkinned->UpdateEqualizerControl(knob, knobs);
     };
     update("EQPreAmpButton", "EQPreAmpImage", PreAmpSliderRecord);
     for (int n = 1; n <= 10; ++n)
