@@ -1,6 +1,7 @@
 #pragma once
 // Text files as the player reads and writes them: lines end at CR LF, a lone CR or a lone LF
 // when read; written as UTF-8 with CR LF after every line. Writes replace the file atomically.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,8 @@ enum class TextReadResult { Ok, Missing, Unreadable };
 std::vector<std::string> SplitLines(std::string_view text);
 
 bool IsValidUtf8(std::string_view bytes);
+// Appends the code point's UTF-8 bytes.
+void AppendUtf8(std::string& out, std::uint32_t codePoint);
 std::string Windows1252ToUtf8(std::string_view bytes);
 // The bytes as UTF-8: unchanged when valid UTF-8 (a leading byte-order mark dropped), else
 // read as Windows-1252.

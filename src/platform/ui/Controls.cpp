@@ -6,6 +6,7 @@
 #include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QtMath>
 
 #include <map>
 #include <vector>
@@ -17,6 +18,18 @@ std::map<int, QCursor>& ScreenCursors()
     static std::map<int, QCursor> cursors;
     return cursors;
 }
+
+int X(const QMouseEvent* event)
+{
+    return qFloor(event->position().x());
+}
+
+int Y(const QMouseEvent* event)
+{
+    return qFloor(event->position().y());
+}
+
+} // namespace
 
 TMouseButton ButtonOf(Qt::MouseButton button)
 {
@@ -45,18 +58,6 @@ TShiftState ShiftOf(const QMouseEvent* event)
     if (buttons & Qt::MiddleButton) bits |= ssMiddle;
     return TShiftState(bits);
 }
-
-int X(const QMouseEvent* event)
-{
-    return qFloor(event->position().x());
-}
-
-int Y(const QMouseEvent* event)
-{
-    return qFloor(event->position().y());
-}
-
-} // namespace
 
 void RunHandler(const std::function<void()>& handler)
 {

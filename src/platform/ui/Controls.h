@@ -9,6 +9,7 @@
 #include <string>
 
 class QCursor;
+class QMouseEvent;
 
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
 
@@ -24,6 +25,12 @@ public:
 private:
     unsigned bits_ = 0;
 };
+
+// The window layer's view of a Qt mouse event: its button (IsButton: one the windows know),
+// and the shift state with the buttons held.
+bool IsButton(Qt::MouseButton button);
+TMouseButton ButtonOf(Qt::MouseButton button);
+TShiftState ShiftOf(const QMouseEvent* event);
 
 using TNotifyEvent = std::function<void(QObject* Sender)>;
 using TMouseEvent = std::function<void(QObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;

@@ -1,6 +1,10 @@
 #include "platform/ui/Forms.h"
 
+#include "platform/ui/ListBox.h"
+
+#include <QCloseEvent>
 #include <QEvent>
+#include <QEventLoop>
 #include <QShowEvent>
 #include <QWindow>
 
@@ -14,10 +18,101 @@ template <class E> const E& HandlerOf(const TFormBinder& binder, const TEventBin
     return std::get<E>(handler);
 }
 
+// The notify events of the standard controls, by name; nullptr when the control has none.
+TNotifyEvent* StandardControlEvent(TControl* control, const std::string& event)
+{
+    if (auto* entry = dynamic_cast<TEntryControl*>(control); entry && event == "OnExit")
+        return &entry->OnExit;
+    if (auto* edit = dynamic_cast<TEdit*>(control); edit && event == "OnChange")
+        return &edit->OnChange;
+    if (auto* combo = dynamic_cast<TComboBox*>(control))
+        return event == "OnChange" ? &combo->OnChange : event == "OnSelect" ? &combo->OnSelect : nullptr;
+    if (auto* box = dynamic_cast<TCheckBox*>(control); box && event == "OnClick")
+        return &box->OnClick;
+    if (auto* button = dynamic_cast<TButton*>(control); button && event == "OnClick")
+        return &button->OnClick;
+    if (auto* sheet = dynamic_cast<TTabSheet*>(control); sheet && event == "OnShow")
+        return &sheet->OnShow;
+    if (auto* bar = dynamic_cast<TTrackBar*>(control); bar && event == "OnChange")
+        return &bar->OnChange;
+    return nullptr;
+}
+
+// A standard control of the description, with its settings.
+TControl* CreateStandardControl(const TComponentDescription& d, QWidget* parent)
+{
+    switch (d.Kind) {
+    case ckLabel: {
+        auto* label = new TLabel(parent);
+        label->SetCaption(d.Caption);
+        return label;
+    }
+    case ckEdit: {
+        auto* edit = new TEdit(parent);
+        edit->SetMaxLength(d.MaxLength);
+        edit->SetReadOnly(d.ReadOnly);
+        edit->SetText(d.Caption);
+        edit->SetEnabled(d.Enabled);
+        return edit;
+    }
+    case ckMemo: {
+        auto* memo = new TMemo(parent);
+        memo->SetLines(d.Items);
+        memo->SetReadOnly(d.ReadOnly);
+        memo->SetVerticalScrollBar(d.VerticalScrollBar);
+        return memo;
+    }
+    case ckComboBox: {
+        auto* combo = new TComboBox(parent, d.DropDownList ? csDropDownList : csDropDown);
+        combo->SetItems(d.Items);
+        if (!d.Caption.empty())
+            combo->SetText(d.Caption);
+        return combo;
+    }
+    case ckCheckBox: {
+        auto* box = new TCheckBox(parent);
+        box->SetCaption(d.Caption);
+        return box;
+    }
+    case ckButton: {
+        auto* button = new TButton(parent);
+        button->SetCaption(d.Caption);
+        button->SetDefault(d.Default);
+        button->SetModalResult(d.ModalResult);
+        return button;
+    }
+    case ckGroupBox: {
+        auto* box = new TGroupBox(parent);
+        box->SetCaption(d.Caption);
+        return box;
+    }
+    case ckStatusBar: {
+        auto* bar = new TStatusBar(parent);
+        bar->SetSimpleText(d.Caption);
+        return bar;
+    }
+    case ckPageControl: return new TPageControl(parent);
+    case ckTabSheet: {
+        auto* sheet = new TTabSheet(parent);
+        sheet->SetCaption(d.Caption);
+        return sheet;
+    }
+    case ckTrackBar: {
+        auto* bar = new TTrackBar(parent);
+        bar->SetRange(d.Min, d.Max);
+        bar->SetPosition(d.Position);
+        return bar;
+    }
+    default: return nullptr;
+    }
+}
+
 void BindComponentEvent(QObject* component, const TEventBinding& binding, const TFormBinder& binder)
 {
     const std::string& event = binding.Event;
     if (auto* control = dynamic_cast<TControl*>(component)) {
+        if (TNotifyEvent* target = StandardControlEvent(control, event))
+            return void(*target = HandlerOf<TNotifyEvent>(binder, binding));
         if (event == "OnClick") return void(control->OnClick = HandlerOf<TNotifyEvent>(binder, binding));
         if (event == "OnDblClick") return void(control->OnDblClick = HandlerOf<TNotifyEvent>(binder, binding));
         if (event == "OnMouseDown") return void(control->OnMouseDown = HandlerOf<TMouseEvent>(binder, binding));
@@ -27,6 +122,8 @@ void BindComponentEvent(QObject* component, const TEventBinding& binding, const 
             return void(panel->OnResize = HandlerOf<TNotifyEvent>(binder, binding));
         if (auto* box = dynamic_cast<TPaintBox*>(component); box && event == "OnPaint")
             return void(box->OnPaint = HandlerOf<TNotifyEvent>(binder, binding));
+    } else if (auto* list = dynamic_cast<TListBox*>(component); list && (event == "OnClick" || event == "OnDblClick")) {
+        return void((event == "OnClick" ? list->OnClick : list->OnDblClick) = HandlerOf<TNotifyEvent>(binder, binding));
     } else if (auto* timer = dynamic_cast<TTimer*>(component); timer && event == "OnTimer") {
         return void(timer->OnTimer = HandlerOf<TNotifyEvent>(binder, binding));
     }
@@ -113,6 +210,16 @@ void TForm::BuildComponents()
             component = timer;
             break;
         }
+        case ckListBox: {
+            auto* list = new TListBox(parent);
+            list->SetMultiSelect(d.MultiSelect);
+            list->SetItems(d.Items);
+            list->setFrameShape(QFrame::StyledPanel);
+            list->setGeometry(d.Left, d.Top, d.Width, d.Height);
+            component = list;
+            break;
+        }
+        default: component = control = CreateStandardControl(d, parent); break;
         }
         component->setObjectName(QString::fromStdString(d.Name));
         if (control) {
@@ -196,8 +303,46 @@ void TForm::showEvent(QShowEvent* event)
 void TForm::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
+        EndModal(mrCancel);
         Fire(OnHide);
+    }
+}
+
+TModalResult TForm::ShowModal()
+{
+    modalResult_ = mrNone;
+    setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    modalLoop_ = &loop;
+    show();
+    raise();
+    activateWindow();
+    if (modalResult_ == mrNone && Visible())
+        loop.exec();
+    modalLoop_ = nullptr;
+    hide();
+    setWindowModality(Qt::NonModal);
+    return modalResult_ == mrNone ? mrCancel : modalResult_;
+}
+
+void TForm::SetModalResult(TModalResult result)
+{
+    modalResult_ = result;
+    if (result != mrNone && modalLoop_)
+        modalLoop_->quit();
+}
+
+void TForm::EndModal(TModalResult result)
+{
+    if (modalLoop_ && modalResult_ == mrNone)
+        SetModalResult(result);
+}
+
+void TForm::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    EndModal(mrCancel);
 }
 
 void TForm::changeEvent(QEvent* event)

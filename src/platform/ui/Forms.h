@@ -3,6 +3,7 @@
 // sizes, captions, hints and the names of the handlers their events call.
 #include "platform/ui/Controls.h"
 #include "platform/ui/ImageList.h"
+#include "platform/ui/StdCtrls.h"
 #include "platform/ui/Timer.h"
 
 #include <map>
@@ -12,7 +13,12 @@
 #include <variant>
 #include <vector>
 
-enum TComponentKind { ckImage, ckPaintBox, ckPanel, ckImageList, ckTimer };
+enum TComponentKind {
+    ckImage, ckPaintBox, ckPanel, ckImageList, ckTimer,
+    // standard controls
+    ckLabel, ckEdit, ckMemo, ckComboBox, ckCheckBox, ckButton, ckListBox, ckGroupBox, ckStatusBar,
+    ckPageControl, ckTabSheet, ckTrackBar,
+};
 
 // An event of a component or of the form, e.g. {"OnClick", "PlayButtonClick"}.
 struct TEventBinding {
@@ -24,17 +30,31 @@ struct TEventBinding {
 struct TComponentDescription {
     TComponentKind Kind = ckImage;
     std::string Name;
-    std::string Parent;  // a panel of the form; empty for the form itself
+    std::string Parent;  // a panel, group box, page control or tab sheet; empty for the form
     int Left = 0;
     int Top = 0;
     int Width = 0;       // image lists: the frame size
     int Height = 0;
+    // The caption of labels, buttons, check boxes, group boxes and tab sheets; the text of
+    // edit boxes, combo boxes and status bars.
+    std::string Caption;
     std::string Hint;
     TAlign Align = alNone;
     bool Visible = true;
-    bool Enabled = true;     // timers
+    bool Enabled = true;     // timers and standard controls
     int Interval = 1000;     // timers
     TColor Color = clBlack;  // panels
+    std::vector<std::string> Items;  // combo boxes, list boxes; the lines of memos
+    int MaxLength = 0;               // edit boxes; 0: no limit
+    bool ReadOnly = false;           // edit boxes, memos
+    bool DropDownList = false;       // combo boxes: a choice from the list only
+    bool VerticalScrollBar = false;  // memos
+    bool MultiSelect = false;        // list boxes
+    bool Default = false;            // buttons
+    TModalResult ModalResult = mrNone;  // buttons
+    int Min = 0;                     // track bars
+    int Max = 10;
+    int Position = 0;
     std::vector<TEventBinding> Events;
 };
 
@@ -57,6 +77,7 @@ public:
     using std::logic_error::logic_error;
 };
 
+class QEventLoop;
 class TForm;
 
 // Hands a form's handlers (by name) and its component fields to the form while it is built.
@@ -132,6 +153,13 @@ public:
 
     QObject* FindComponent(const std::string& name) const;
 
+    // Shows the form modally and returns the result it was closed with; closing it by its
+    // frame, or hiding it, gives mrCancel.
+    TModalResult ShowModal();
+    TModalResult ModalResult() const { return modalResult_; }
+    // A result other than mrNone closes a modal form.
+    void SetModalResult(TModalResult result);
+
     TNotifyEvent OnCreate;
     TNotifyEvent OnDestroy;
     TNotifyEvent OnShow;
@@ -147,12 +175,17 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void BuildComponents();
     void BindEvents(const TFormBinder& binder);
     void Fire(const TNotifyEvent& event);
 
+    void EndModal(TModalResult result);
+
     TFormDescription description_;
     std::map<std::string, QObject*> components_;
+    TModalResult modalResult_ = mrNone;
+    QEventLoop* modalLoop_ = nullptr;
 };

@@ -2,6 +2,8 @@
 
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
@@ -22,9 +24,29 @@ public:
         const bool selected = option.state.testFlag(QStyle::State_Selected);
         RunHandler([&] { list_->OnDrawItem(*painter, index.row(), option.rect, selected); });
         painter->restore();
+        if (option.state.testFlag(QStyle::State_HasFocus))
+            DrawFocusRect(*painter, option.rect);
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), list_->ItemHeight()};
     }
 
 private:
+    // A dotted rectangle in the inverse of what lies under it.
+    static void DrawFocusRect(QPainter& painter, const QRect& rect)
+    {
+        painter.save();
+        painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        QPen pen(Qt::white);
+        pen.setStyle(Qt::DotLine);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect.adjusted(0, 0, -1, -1));
+        painter.restore();
+    }
+
     TListBox* list_;
 };
 
@@ -58,6 +80,39 @@ TListBox::TListBox(QWidget* parent) : QListWidget(parent)
     setUniformItemSizes(true);
     setFrameShape(QFrame::NoFrame);
     setItemDelegate(new TOwnerDrawDelegate(this));
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    QObject::connect(this, &QListWidget::clicked, this, [this] {
+        if (OnClick)
+            RunHandler([&] { OnClick(this); });
+    });
+}
+
+void TListBox::SetMultiSelect(bool multiSelect)
+{
+    setSelectionMode(multiSelect ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+void TListBox::SetItemHeight(int height)
+{
+    itemHeight_ = height;
+    doItemsLayout();
+}
+
+int TListBox::ItemAtPos(int X, int Y) const
+{
+    const QModelIndex index = indexAt(QPoint(X, Y));
+    return index.isValid() ? index.row() : -1;
+}
+
+int TListBox::TopIndex() const
+{
+    const int top = ItemAtPos(0, 0);
+    return top < 0 ? 0 : top;
+}
+
+void TListBox::SetTopIndex(int index)
+{
+    verticalScrollBar()->setValue(index);
 }
 
 std::string TListBox::Item(int index) const
@@ -112,6 +167,22 @@ void TListBox::SetSelected(int index, bool selected)
 void TListBox::SetItemIndex(int index)
 {
     selectionModel()->setCurrentIndex(model()->index(index, 0), QItemSelectionModel::NoUpdate);
+}
+
+void TListBox::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::RightButton)
+        QListWidget::mousePressEvent(event);
+    if (OnMouseDown && IsButton(event->button()))
+        RunHandler([&] { OnMouseDown(this, ButtonOf(event->button()), ShiftOf(event), qFloor(event->position().x()), qFloor(event->position().y())); });
+}
+
+void TListBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::RightButton)
+        QListWidget::mouseReleaseEvent(event);
+    if (OnMouseUp && IsButton(event->button()))
+        RunHandler([&] { OnMouseUp(this, ButtonOf(event->button()), ShiftOf(event), qFloor(event->position().x()), qFloor(event->position().y())); });
 }
 
 void TListBox::mouseDoubleClickEvent(QMouseEvent* event)

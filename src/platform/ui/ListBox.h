@@ -1,6 +1,6 @@
 #pragma once
-// A multi-select list of text lines whose entries the window draws itself (OnDrawItem); without
-// a drawing handler each entry shows its text.
+// A list of text lines, multi-select unless set otherwise, whose entries the window may draw
+// itself (OnDrawItem); without a drawing handler each entry shows its text.
 #include "platform/ui/Controls.h"
 
 #include <QListWidget>
@@ -41,12 +41,34 @@ public:
     int ItemIndex() const { return currentRow(); }
     void SetItemIndex(int index);
     void Repaint() { viewport()->update(); }
+    void SetMultiSelect(bool multiSelect);
+
+    // The user clicked an entry.
+    TNotifyEvent OnClick;
+    // Every entry has this height; the focused one gets a dotted focus rectangle over what
+    // OnDrawItem drew.
+    int ItemHeight() const { return itemHeight_; }
+    void SetItemHeight(int height);
+    // The entry at a point of the list, -1 when the point lies on none.
+    int ItemAtPos(int X, int Y) const;
+    // The first visible entry; setting it scrolls the list.
+    int TopIndex() const;
+    void SetTopIndex(int index);
 
     TNotifyEvent OnDblClick;
     TKeyEvent OnKeyDown;
     TDrawItemEvent OnDrawItem;
+    // Presses and releases of any button, at positions in the list. A right-button press
+    // changes neither the selection nor the focused entry.
+    TMouseEvent OnMouseDown;
+    TMouseEvent OnMouseUp;
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    int itemHeight_ = 15;
 };

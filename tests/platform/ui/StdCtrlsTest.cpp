@@ -1,0 +1,206 @@
+#include "platform/ui/Forms.h"
+#include "platform/ui/ListBox.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+TFormDescription DialogDescription()
+{
+    return {
+        .Name = "TestDialog",
+        .Caption = "Test Dialog",
+        .Width = 300,
+        .Height = 240,
+        .Borderless = false,
+        .Components = {
+            {.Kind = ckStatusBar, .Name = "StatusBar1", .Height = 19, .Caption = "ready", .Align = alBottom},
+            {.Kind = ckGroupBox, .Name = "GroupBox1", .Left = 4, .Top = 4, .Width = 290, .Height = 60, .Caption = "Box"},
+            {.Kind = ckLabel, .Name = "Label1", .Parent = "GroupBox1", .Left = 8, .Top = 20, .Width = 40, .Height = 16,
+             .Caption = "Title:"},
+            {.Kind = ckEdit, .Name = "Edit1", .Parent = "GroupBox1", .Left = 50, .Top = 18, .Width = 100, .Height = 21,
+             .Caption = "abc", .MaxLength = 4, .Events = {{"OnChange", "Edit1Change"}, {"OnExit", "Edit1Exit"}}},
+            {.Kind = ckComboBox, .Name = "ComboBox1", .Left = 4, .Top = 70, .Width = 100, .Height = 21,
+             .Items = {"", "Blues", "Rock"}, .DropDownList = true, .Events = {{"OnSelect", "ComboBox1Select"}}},
+            {.Kind = ckCheckBox, .Name = "CheckBox1", .Left = 110, .Top = 70, .Width = 80, .Height = 17, .Caption = "Tag",
+             .Events = {{"OnClick", "CheckBox1Click"}}},
+            {.Kind = ckPageControl, .Name = "PageControl1", .Left = 4, .Top = 96, .Width = 200, .Height = 80},
+            {.Kind = ckTabSheet, .Name = "TabSheet1", .Parent = "PageControl1", .Caption = "One",
+             .Events = {{"OnShow", "TabSheetShow"}}},
+            {.Kind = ckTabSheet, .Name = "TabSheet2", .Parent = "PageControl1", .Caption = "Two",
+             .Events = {{"OnShow", "TabSheetShow"}}},
+            {.Kind = ckMemo, .Name = "Memo1", .Parent = "TabSheet2", .Width = 100, .Height = 40, .Items = {"a", "b"}},
+            {.Kind = ckListBox, .Name = "ListBox1", .Left = 210, .Top = 96, .Width = 80, .Height = 60,
+             .Items = {"x", "y"}, .Events = {{"OnClick", "ListBox1Click"}}},
+            {.Kind = ckButton, .Name = "OKBtn", .Left = 210, .Top = 160, .Width = 75, .Height = 25, .Caption = "OK",
+             .Default = true, .ModalResult = mrOK, .Events = {{"OnClick", "OKBtnClick"}}},
+        }};
+}
+
+class TTestDialog : public TForm {
+public:
+    TTestDialog() : TForm(DialogDescription()) {}
+
+    std::vector<std::string> events;
+    TStatusBar* StatusBar1 = nullptr;
+    TEdit* Edit1 = nullptr;
+    TComboBox* ComboBox1 = nullptr;
+    TCheckBox* CheckBox1 = nullptr;
+    TPageControl* PageControl1 = nullptr;
+    TTabSheet* TabSheet1 = nullptr;
+    TTabSheet* TabSheet2 = nullptr;
+    TMemo* Memo1 = nullptr;
+    TListBox* ListBox1 = nullptr;
+    TButton* OKBtn = nullptr;
+
+    void Edit1Change(QObject*) { events.push_back("change " + Edit1->Text()); }
+    void Edit1Exit(QObject*) { events.push_back("exit"); }
+    void ComboBox1Select(QObject*) { events.push_back("select " + ComboBox1->Text()); }
+    void CheckBox1Click(QObject*) { events.push_back(CheckBox1->Checked() ? "checked" : "cleared"); }
+    void TabSheetShow(QObject* sender) { events.push_back("show " + static_cast<TTabSheet*>(sender)->Caption()); }
+    void ListBox1Click(QObject*) { events.push_back("list " + std::to_string(ListBox1->currentRow())); }
+    void OKBtnClick(QObject*) { events.push_back("ok"); }
+
+protected:
+    void Bind(TFormBinder& b) override
+    {
+        b.Component("StatusBar1", StatusBar1);
+        b.Component("Edit1", Edit1);
+        b.Component("ComboBox1", ComboBox1);
+        b.Component("CheckBox1", CheckBox1);
+        b.Component("PageControl1", PageControl1);
+        b.Component("TabSheet1", TabSheet1);
+        b.Component("TabSheet2", TabSheet2);
+        b.Component("Memo1", Memo1);
+        b.Component("ListBox1", ListBox1);
+        b.Component("OKBtn", OKBtn);
+        b.Handler("Edit1Change", &TTestDialog::Edit1Change);
+        b.Handler("Edit1Exit", &TTestDialog::Edit1Exit);
+        b.Handler("ComboBox1Select", &TTestDialog::ComboBox1Select);
+        b.Handler("CheckBox1Click", &TTestDialog::CheckBox1Click);
+        b.Handler("TabSheetShow", &TTestDialog::TabSheetShow);
+        b.Handler("ListBox1Click", &TTestDialog::ListBox1Click);
+        b.Handler("OKBtnClick", &TTestDialog::OKBtnClick);
+    }
+};
+
+class StdCtrls : public testing::Test {
+protected:
+    void SetUp() override { dialog->Create(); }
+    void TearDown() override { dialog->Free(); }
+    TTestDialog* dialog = new TTestDialog();
+};
+
+// Runs ACTION once the event loop is entered, e.g. inside a modal loop.
+void Later(std::function<void()> action)
+{
+    QTimer::singleShot(0, std::move(action));
+}
+
+} // namespace
+
+TEST_F(StdCtrls, DescriptionSettingsReachTheControls)
+{
+    EXPECT_EQ(dialog->Edit1->Text(), "abc");
+    EXPECT_EQ(dialog->Edit1->MaxLength(), 4);
+    EXPECT_FALSE(dialog->Edit1->Modified());
+    EXPECT_EQ(dialog->ComboBox1->Items(), (std::vector<std::string>{"", "Blues", "Rock"}));
+    EXPECT_EQ(dialog->ComboBox1->ItemIndex(), -1);
+    EXPECT_EQ(dialog->Memo1->Lines(), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(dialog->Memo1->Text(), "a\r\nb\r\n");
+    EXPECT_EQ(dialog->StatusBar1->SimpleText(), "ready");
+    EXPECT_EQ(dialog->StatusBar1->Top(), 240 - 19);
+    EXPECT_EQ(dialog->PageControl1->TabBar()->tabText(1).toStdString(), "Two");
+    EXPECT_TRUE(dialog->events.empty());  // values set from the description run no handler
+}
+
+TEST_F(StdCtrls, UserInputRunsTheHandlersAndMarksEditsModified)
+{
+    dialog->show();
+    QLineEdit* line = dialog->Edit1->Widget();
+    line->setFocus();
+    line->selectAll();
+    QTest::keyClicks(line, "12345");
+    EXPECT_EQ(dialog->Edit1->Text(), "1234");  // the length limit holds for typing
+    EXPECT_TRUE(dialog->Edit1->Modified());
+    dialog->Edit1->SetText("x");
+    EXPECT_FALSE(dialog->Edit1->Modified());
+
+    dialog->ComboBox1->SetItemIndex(1);  // from code: no handler
+    emit dialog->ComboBox1->Widget()->activated(2);
+    dialog->CheckBox1->SetChecked(true);
+    dialog->CheckBox1->SetChecked(true);  // no change, no click
+    dialog->CheckBox1->SetChecked(false);
+    EXPECT_EQ(dialog->events, (std::vector<std::string>{"change 1", "change 12", "change 123", "change 1234",
+                                                         "change x", "select Blues", "checked", "cleared"}));
+}
+
+TEST_F(StdCtrls, OnlyTheActivePageShowsAndAChangeRunsItsOnShow)
+{
+    dialog->show();
+    EXPECT_EQ(dialog->PageControl1->ActivePage(), dialog->TabSheet1);
+    EXPECT_TRUE(dialog->TabSheet1->isVisible());
+    EXPECT_FALSE(dialog->TabSheet2->isVisible());
+    dialog->PageControl1->SetActivePage(dialog->TabSheet2);
+    dialog->PageControl1->SetActivePage(dialog->TabSheet2);
+    EXPECT_FALSE(dialog->TabSheet1->isVisible());
+    EXPECT_TRUE(dialog->Memo1->isVisible());
+    emit dialog->PageControl1->TabBar()->tabBarClicked(0);
+    EXPECT_EQ(dialog->PageControl1->ActivePage(), dialog->TabSheet1);
+    EXPECT_EQ(dialog->events, (std::vector<std::string>{"show Two", "show One"}));
+}
+
+TEST_F(StdCtrls, ShowModalEndsWithTheButtonsResultOrCancel)
+{
+    Later([this] { dialog->OKBtn->Click(); });
+    EXPECT_EQ(dialog->ShowModal(), mrOK);
+    EXPECT_FALSE(dialog->Visible());
+    EXPECT_EQ(std::count(dialog->events.begin(), dialog->events.end(), "ok"), 1);
+
+    Later([this] { dialog->close(); });
+    EXPECT_EQ(dialog->ShowModal(), mrCancel);
+
+    dialog->OKBtn->SetEnabled(false);
+    Later([this] {
+        dialog->OKBtn->Click();  // disabled: nothing
+        dialog->SetModalResult(mrCancel);
+    });
+    EXPECT_EQ(dialog->ShowModal(), mrCancel);
+    EXPECT_EQ(std::count(dialog->events.begin(), dialog->events.end(), "ok"), 1);
+}
+
+TEST_F(StdCtrls, EditHelpersSetStateAndColour)
+{
+    DisableEdit(*dialog->Edit1);
+    DisableComboBox(*dialog->ComboBox1);
+    DisableMemo(*dialog->Memo1);
+    EXPECT_FALSE(dialog->Edit1->Enabled());
+    EXPECT_EQ(dialog->Edit1->Color(), clInactiveCaptionText);
+    EXPECT_EQ(dialog->Edit1->Widget()->palette().color(QPalette::Disabled, QPalette::Base), ColorToQColor(clInactiveCaptionText));
+    EXPECT_EQ(dialog->ComboBox1->Color(), clInactiveCaptionText);
+    EXPECT_FALSE(dialog->Memo1->Enabled());
+    EnableEdit(*dialog->Edit1);
+    EnableMemo(*dialog->Memo1);
+    EXPECT_TRUE(dialog->Edit1->Enabled());
+    EXPECT_EQ(dialog->Edit1->Color(), clWindow);
+    EXPECT_TRUE(dialog->Memo1->Enabled());
+    EXPECT_EQ(dialog->Memo1->Color(), clWindow);
+}
+
+TEST(StdCtrlsDescription, ATabSheetOutsideAPageControlIsRefused)
+{
+    auto* form = new TForm({.Name = "F", .Components = {{.Kind = ckTabSheet, .Name = "TabSheet1"}}});
+    EXPECT_THROW(form->Create(), EFormDescriptionError);
+    delete form;
+}
