@@ -138,15 +138,28 @@ const std::vector<std::string> PlaylistText = {
 
 }  // namespace
 
-bool WriteDefaultSkin(const std::string& folder)
+bool WriteSkinFolder(const std::string& folder, const std::vector<std::pair<std::string, Raster>>& sheets,
+                     const std::vector<std::pair<std::string, std::vector<std::string>>>& texts)
 {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error)
         return false;
+    bool ok = true;
+    for (const auto& [name, sheet] : sheets)
+        ok = WriteFileAtomically(folder + "/" + name, BitmapFileBytes(sheet)) && ok;
+    for (const auto& [name, art] : Cursors)
+        ok = WriteFileAtomically(folder + "/" + name, CursorFileBytes(*art, style::Edge, style::GlassText)) && ok;
+    for (const auto& [name, lines] : texts)
+        ok = WriteTextLines(folder + "/" + name, lines) && ok;
+    return ok;
+}
+
+bool WriteDefaultSkin(const std::string& folder)
+{
     const std::vector<Rgb> balanceRamp{Hex(0x3CD66A), Hex(0xF2D43C), Hex(0xFF4B4B)};
     const std::vector<Rgb> pitchRamp{Hex(0x3D8FD6), Hex(0x8F6BE8), Hex(0xE85CD0)};
-    const std::vector<std::pair<const char*, Raster>> sheets = {
+    const std::vector<std::pair<std::string, Raster>> sheets = {
         {"DeckMain.bmp", DeckMainSheet()},
         {"PlayButtons.bmp", PlayButtonsSheet()},
         {"ShuffleRepeat.bmp", ToggleSheet("REPEAT", "SHUFFLE")},
@@ -165,11 +178,5 @@ bool WriteDefaultSkin(const std::string& folder)
         {"Playlist.bmp", PlaylistSheet()},
         {"VisualsExternal.bmp", VisualsExternalSheet()},
     };
-    bool ok = true;
-    for (const auto& [name, sheet] : sheets)
-        ok = WriteFileAtomically(folder + "/" + name, BitmapFileBytes(sheet)) && ok;
-    for (const auto& [name, art] : Cursors)
-        ok = WriteFileAtomically(folder + "/" + name, CursorFileBytes(*art, style::Edge, style::GlassText)) && ok;
-    ok = WriteTextLines(folder + "/Playlist.txt", PlaylistText) && ok;
-    return ok;
+    return WriteSkinFolder(folder, sheets, {{"Playlist.txt", PlaylistText}});
 }
