@@ -1,5 +1,7 @@
 # Test sets that also run under ThreadSanitizer (the audio engine's threads).
 add_custom_target(engine_tests)
+# Test sets labelled unit, which also run under AddressSanitizer.
+add_custom_target(unit_tests)
 # Fuzz targets, built with clang when QUORVEL_FUZZ is on; scripts/test.sh runs each for a while.
 add_custom_target(fuzzers)
 
@@ -22,6 +24,9 @@ endfunction()
 function(quorvel_test)
   cmake_parse_arguments(T "GUI;ENGINE" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
+  if("unit" IN_LIST T_LABELS)
+    add_dependencies(unit_tests ${T_NAME})
+  endif()
   if(T_ENGINE)
     add_dependencies(engine_tests ${T_NAME})
     list(APPEND T_LABELS engine)

@@ -16,7 +16,7 @@ ctest --test-dir "$root/build" -j"$jobs" --output-on-failure --timeout 600
 step "unit tests under address and undefined-behaviour sanitizers"
 cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORVEL_BENCH=OFF \
       -DQUORVEL_SANITIZE=address,undefined >/dev/null
-cmake --build "$root/build-asan"
+cmake --build "$root/build-asan" --target unit_tests
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$root/scripts/lsan.supp" \
   ctest --test-dir "$root/build-asan" -j"$jobs" -L unit --output-on-failure
 

@@ -140,6 +140,7 @@ void TDeckForm::InitializePlayer()
     DefaultWinampSkinFolder = ProgramFolderWithSlash() + "skins/WinampDefault";
     InitializeVariablesForAllSkins();
     SongsFolder = UserMusicFolder();
+    VisualEffectsMode = 4;
     FileTypeEffectFrame = 0;
     Randomize();
     LoadSettingsFile();
@@ -152,8 +153,13 @@ void TDeckForm::InitializePlayer()
     LoadAudioAPI();
     LoadFromAllFormsControlsPositions();
     SetControlsToNewPositions();
+    EqualizerPresetsForm->InitializePresets();
+    LoadUserPresetsFile(PresetsFileName(), EQPresetsList);
+    EqualizerPresetsForm->FillPresetsListBox();
     Timer1->SetEnabled(true);
     Timer2->SetEnabled(true);
+    EqualizerFormSkinned->Timer1->SetEnabled(true);
+    CheckIfSkinnedFormsAreSnapped();
 }
 
 void TDeckForm::LoadSettingsFile()
@@ -195,6 +201,8 @@ void TDeckForm::WriteSettingsFile()
 
 void TDeckForm::InitializeDeckDisplays()
 {
+    EqualizerFormSkinned->ResetEQBands();
+    PlayListEditorForm->PLResizing = false;
     PlayListEditorForm->LoadPlaylistFile(PlaylistFileName());
     TotalPlayListFiles = PlayListEditorForm->VisualPlayListListBox->Count();
     PlayListEditorForm->DrawFileCount();
@@ -213,7 +221,12 @@ void TDeckForm::InitializeDeckDisplays()
     SongLoaded = false;
 }
 
-void TDeckForm::HideAllDebuggingControls() { HideAllDeckDebuggingControls(); }
+void TDeckForm::HideAllDebuggingControls()
+{
+    HideAllDeckDebuggingControls();
+    EqualizerFormSkinned->HideAllEqualizerFormSkinnedDebuggingControls();
+    PlayListEditorForm->HideAllPlayListEditorDebuggingControls();
+}
 
 void TDeckForm::LoadAudioAPI()
 {
@@ -259,12 +272,23 @@ void TDeckForm::LoadControlsPositions()
     TitleWindowChars.ScrollMode = SavedTitleScrollMode;
 }
 
-void TDeckForm::SaveFromAllFormsControlsPositions() { SaveControlsPositions(); }
+void TDeckForm::SaveFromAllFormsControlsPositions()
+{
+    SaveControlsPositions();
+    EqualizerFormSkinned->EQSaveControlsPositions();
+    PlayListEditorForm->PLSaveControlsPositions();
+}
 
-void TDeckForm::LoadFromAllFormsControlsPositions() { LoadControlsPositions(); }
+void TDeckForm::LoadFromAllFormsControlsPositions()
+{
+    LoadControlsPositions();
+    EqualizerFormSkinned->EQLoadControlsPositions();
+    PlayListEditorForm->PLLoadControlsPositions();
+}
 
 void TDeckForm::FormDestroy(QObject*)
 {
+    SaveUserPresetsFile(PresetsFileName(), EQPresetsList);
     SaveControlsPositions();
     SetSavedSettingsINIStrings();
     WriteSettingsFile();

@@ -1,6 +1,7 @@
 #pragma once
 // The deck: the player's main window. It holds the settings block, comes up with the start-up
 // sequence and takes the other windows down with it.
+#include "audio/KestrovanAudioApi.h"
 #include "shell/DeckSettings.h"
 #include "shell/GeneralFunctions.h"
 
@@ -79,6 +80,17 @@ public:
     void SongCurrectPlayingTimeWindowClick(QObject* Sender);
     void SongArtistWindowClick(QObject* Sender);
     void SongTitleWindowClick(QObject* Sender);
+    // The four sliders: the knob is dragged along its track, its value shown in the artist
+    // window while it is held (the position bar instead seeks on release).
+    void SliderButtonMouseDown(QObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void SliderButtonMouseMove(QObject* Sender, TShiftState Shift, int X, int Y);
+    void SliderButtonMouseUp(QObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void SliderButtonClick(QObject* Sender);
+    void SliderButtonDblClick(QObject* Sender);
+    // The title-bar drag moves the deck and the windows docked to it.
+    void TitleBarImageMouseDown(QObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void TitleBarImageMouseMove(QObject* Sender, TShiftState Shift, int X, int Y);
+    void TitleBarImageMouseUp(QObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     // Files dropped onto the playlist: appended as playlist lines, the count redrawn.
     void DragFunc(const std::vector<std::string>& Files);
 
@@ -133,6 +145,21 @@ private:
         int Base;
     };
     TToggle ToggleOf(QObject* Sender);
+    // A slider: knob, track, their pictures, record, and the engine level it sets.
+    struct TDeckSlider {
+        TImage* Knob;
+        TImage* Track;
+        TImageList* TrackImages;
+        TImageList* KnobImages;
+        SliderRecord* Record;
+        int* Level;
+        TAudioProcedure* Apply;
+        const std::string* Text;
+        const char* Prefix;
+        bool Centred;
+    };
+    TDeckSlider SliderOf(QObject* Sender);
+    void ShowSliderValue(const TDeckSlider& Slider);
     void LoadSettingsFile();
     void WriteSettingsFile();
     void DrawPlayerStatus();

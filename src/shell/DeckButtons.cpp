@@ -1,6 +1,15 @@
 #include "shell/DeckButtons.h"
 
+#include "audio/KestrovanAudioApi.h"
+#include "equalizer/EqualizerSkinned.h"
+#include "platform/Clock.h"
+#include "platform/Conversions.h"
+#include "playlist/PlayListEditor.h"
 #include "playlist/PlaylistLine.h"
+#include "plugins/SoniqueVisPluginRendering.h"
+#include "preferences/PreferencesDialog.h"
+#include "shell/Deck.h"
+#include "skins/SkinUnit.h"
 
 #include <algorithm>
 
@@ -46,15 +55,6 @@ std::vector<std::string> DroppedFilesToPlaylistLines(const std::vector<std::stri
 
 // ---- The deck's button handlers
 
-#include "audio/KestrovanAudioApi.h"
-#include "equalizer/EqualizerSkinned.h"
-#include "platform/Clock.h"
-#include "platform/Conversions.h"
-#include "playlist/PlayListEditor.h"
-#include "preferences/PreferencesDialog.h"
-#include "shell/Deck.h"
-#include "skins/SkinUnit.h"
-
 namespace {
 
 // The plain buttons: their image list and normal frame (the pressed frame follows it).
@@ -90,7 +90,7 @@ void StepToggle(TImage& image, const TImageList& list, int& state, int newState)
     ImageListToImage(image, list, state);
 }
 
-}  // namespace
+} // namespace
 
 void TDeckForm::BindDeckHandlers(TFormBinder& b)
 {
@@ -117,6 +117,18 @@ void TDeckForm::BindDeckHandlers(TFormBinder& b)
     b.Handler("SongCurrectPlayingTimeWindowClick", &TDeckForm::SongCurrectPlayingTimeWindowClick);
     b.Handler("SongArtistWindowClick", &TDeckForm::SongArtistWindowClick);
     b.Handler("SongTitleWindowClick", &TDeckForm::SongTitleWindowClick);
+    for (const char* name : {"PosBarButton", "VolumeButton", "BalanceButton", "PitchButton"}) {
+        b.Handler(std::string(name) + "MouseDown", &TDeckForm::SliderButtonMouseDown);
+        b.Handler(std::string(name) + "MouseMove", &TDeckForm::SliderButtonMouseMove);
+        b.Handler(std::string(name) + "MouseUp", &TDeckForm::SliderButtonMouseUp);
+    }
+    for (const char* name : {"VolumeButton", "BalanceButton", "PitchButton"})
+        b.Handler(std::string(name) + "Click", &TDeckForm::SliderButtonClick);
+    for (const char* name : {"BalanceButton", "PitchButton"})
+        b.Handler(std::string(name) + "DblClick", &TDeckForm::SliderButtonDblClick);
+    b.Handler("TitleBarImageMouseDown", &TDeckForm::TitleBarImageMouseDown);
+    b.Handler("TitleBarImageMouseMove", &TDeckForm::TitleBarImageMouseMove);
+    b.Handler("TitleBarImageMouseUp", &TDeckForm::TitleBarImageMouseUp);
     b.Handler("Timer1Timer", &TDeckForm::Timer1Timer);
     b.Handler("Timer2Timer", &TDeckForm::Timer2Timer);
 }
@@ -193,7 +205,7 @@ void ResumeSong()
         PlayStartTick = timeGetTime();
 }
 
-}  // namespace
+} // namespace
 
 void TDeckForm::PlayButtonClick(QObject*)
 {
@@ -261,7 +273,7 @@ void NextScrollMode(TextWindowRecord& window, ScrollingTextRecord& marquee)
     marquee.Counter = 0;
 }
 
-}  // namespace
+} // namespace
 
 void TDeckForm::SongArtistWindowClick(QObject*)
 {
@@ -280,4 +292,134 @@ void TDeckForm::DragFunc(const std::vector<std::string>& Files)
     for (const std::string& line : lines)
         PlayListEditorForm->VisualPlayListListBox->AddItem(line);
     PlayListEditorForm->DrawFileCount();
+}
+
+// ---- Sliders and the title bar
+
+TDeckForm::TDeckSlider TDeckForm::SliderOf(QObject* Sender)
+{
+    if (Sender == PosBarButton)
+        return {PosBarButton,
+                PosbarImage,
+                PosBarImageList,
+                PosBarButtonImageList,
+                &PosBarSliderRecord,
+                nullptr,
+                nullptr,
+                nullptr,
+                "",
+                false};
+    if (Sender == BalanceButton)
+        return {BalanceButton,        BalanceImage,  BalanceImageList, BalanceButtonImageList,
+                &BalanceSliderRecord, &BalanceLevel, &AudioSetBalance, &BalanceText,
+                "Balance:",           true};
+    if (Sender == PitchButton)
+        return {PitchButton,        PitchImage,  PitchImageList, PitchButtonImageList,
+                &PitchSliderRecord, &PitchLevel, &AudioSetPitch, &PitchText,
+                "Pitch:",           true};
+    return {VolumeButton,        VolumeImage,  VolumeImageList, VolumeButtonImageList,
+            &VolumeSliderRecord, &VolumeLevel, &AudioSetVolume, &VolumeText,
+            "Volume:",           false};
+}
+
+void TDeckForm::ShowSliderValue(const TDeckSlider& Slider)
+{
+    TextScrollingEnabled = false;
+    Slider.Knob->SetHint(*Slider.Text);
+    DrawBitmapText(Slider.Prefix + *Slider.Text, ArtistWindowChars.Chars, 0, 0, *FontSmallImageList, *SongArtistWindow);
+}
+
+void TDeckForm::SliderButtonMouseDown(QObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    if (!Shift.Contains(ssLeft) && Button != mbLeft)
+        return;
+    const TDeckSlider s = SliderOf(Sender);
+    s.Record->DownX = X;
+    s.Record->DownY = Y;
+    if (!s.Level) {
+        ImageListToImage(*s.Knob, *s.KnobImages, 1);
+        PositionSliderDragging = true;
+        return;
+    }
+    ImageListToImage(*s.Knob, *s.KnobImages, 0);
+    ShowSliderValue(s);
+}
+
+void TDeckForm::SliderButtonMouseMove(QObject* Sender, TShiftState Shift, int X, int Y)
+{
+    if (!Shift.Contains(ssLeft))
+        return;
+    const TDeckSlider s = SliderOf(Sender);
+    s.Record->MoveX = X;
+    s.Record->MoveY = Y;
+    if (s.Centred)
+        CentredSliderMouseMove(*s.Knob, *s.Track, *s.TrackImages, *s.Record);
+    else if (s.Level && SkinKind == 0)
+        VerticalSliderMouseMove(*s.Knob, *s.Track, *s.TrackImages, *s.Record);
+    else
+        HorizontalSliderMouseMove(*s.Knob, *s.Track, *s.TrackImages, *s.Record);
+    if (!s.Level) {
+        s.Knob->SetHint("Song Position Slider");
+        SongPositionPercent = s.Record->Position;
+        return;
+    }
+    *s.Level = s.Record->Position;
+    (*s.Apply)();
+    ShowSliderValue(s);
+}
+
+void TDeckForm::SliderButtonMouseUp(QObject* Sender, TMouseButton, TShiftState, int, int)
+{
+    const TDeckSlider s = SliderOf(Sender);
+    if (s.Level) {
+        ImageListToImage(*s.Knob, *s.KnobImages, 1);
+        TextScrollingEnabled = true;
+        return;
+    }
+    ImageListToImage(*s.Knob, *s.KnobImages, 0);
+    if (PlayerState != psStopped) {
+        AudioSeek();
+        if (PlayerState == psPaused)
+            AudioPause();
+    }
+    PositionSliderDragging = false;
+}
+
+void TDeckForm::SliderButtonClick(QObject* Sender)
+{
+    const TDeckSlider s = SliderOf(Sender);
+    ImageListToImage(*s.Track, *s.TrackImages, s.Record->ImageIndex);
+}
+
+void TDeckForm::SliderButtonDblClick(QObject* Sender)
+{
+    const TDeckSlider s = SliderOf(Sender);
+    SetCentredSlider(*s.Knob, *s.Track, *s.TrackImages, *s.Record, 50);
+    *s.Level = s.Record->Position;
+    (*s.Apply)();
+    ShowSliderValue(s);
+}
+
+void TDeckForm::TitleBarImageMouseDown(QObject*, TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    if (!Shift.Contains(ssLeft) && Button != mbLeft)
+        return;
+    DeckDragRecord.DownX = X;
+    DeckDragRecord.DownY = Y;
+}
+
+void TDeckForm::TitleBarImageMouseMove(QObject*, TShiftState Shift, int X, int Y)
+{
+    if (!Shift.Contains(ssLeft))
+        return;
+    MoveFormByMouse(*this, DeckDragRecord.DownX, DeckDragRecord.DownY, X, Y);
+    MoveFormsSnappedToDeck(*EqualizerFormSkinned, *PlayListEditorForm, *SoniqueVisPluginRenderingForm,
+                           X - DeckDragRecord.DownX, Y - DeckDragRecord.DownY);
+}
+
+void TDeckForm::TitleBarImageMouseUp(QObject*, TMouseButton, TShiftState, int, int)
+{
+    CheckIfFormIsSnappedToOtherForm(*EqualizerFormSkinned, *SoniqueVisPluginRenderingForm, *PlayListEditorForm, *this);
+    CheckIfFormIsSnappedToOtherForm(*PlayListEditorForm, *SoniqueVisPluginRenderingForm, *EqualizerFormSkinned, *this);
+    CheckIfFormIsSnappedToOtherForm(*SoniqueVisPluginRenderingForm, *PlayListEditorForm, *EqualizerFormSkinned, *this);
 }

@@ -1,8 +1,15 @@
 #include "shell/DeckDisplays.h"
 
+#include "audio/KestrovanAudioApi.h"
+#include "platform/Clock.h"
+#include "platform/Conversions.h"
+#include "shell/Deck.h"
+#include "skins/SkinUnit.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -13,7 +20,7 @@ std::string MinutesSeconds(std::int64_t seconds)
     return text;
 }
 
-}  // namespace
+} // namespace
 
 TSongTimeTexts SongTimeTexts(int Mode, std::int64_t ElapsedSeconds, std::int64_t TotalSeconds, bool Paused,
                              int& BlinkPhase)
@@ -38,7 +45,7 @@ TSongTimeTexts SongTimeTexts(int Mode, std::int64_t ElapsedSeconds, std::int64_t
 TFileTypeLights FileTypeEffectLights(int Frame)
 {
     static const TFileTypeLights frames[8] = {
-        {false, false, false}, {true, false, false}, {true, true, false}, {true, true, true},
+        {false, false, false}, {true, false, false}, {true, true, false},   {true, true, true},
         {false, false, false}, {true, true, true},   {false, false, false}, {true, true, true},
     };
     return Frame >= 0 && Frame < 8 ? frames[Frame] : TFileTypeLights{};
@@ -57,12 +64,6 @@ std::string CPUUsageText(long double Value)
 }
 
 // ---- The deck's timers and displays
-
-#include "audio/KestrovanAudioApi.h"
-#include "platform/Clock.h"
-#include "platform/Conversions.h"
-#include "shell/Deck.h"
-#include "skins/SkinUnit.h"
 
 void TDeckForm::Timer1Timer(QObject*)
 {
@@ -111,7 +112,8 @@ void TDeckForm::DrawSongTimeText(std::uint8_t Mode)
     CurrentTimeText = texts.Current;
     TotalTimeText = texts.Total;
     if (SkinKind == 1) {
-        DrawWinampTimeText(CurrentTimeText, 6, 3, 0, 0, *NumbersImageList, *SongCurrectPlayingTimeWindow, texts.DrawBlanks);
+        DrawWinampTimeText(CurrentTimeText, 6, 3, 0, 0, *NumbersImageList, *SongCurrectPlayingTimeWindow,
+                           texts.DrawBlanks);
         return;
     }
     DrawTimeText(CurrentTimeText, 6, 0, 0, 0, *NumbersImageList, *SongCurrectPlayingTimeWindow, true);

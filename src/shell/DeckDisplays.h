@@ -5,7 +5,7 @@
 #include <string>
 
 struct TSongTimeTexts {
-    std::string Current;  // sign and minutes:seconds, or the blanked form while paused
+    std::string Current; // sign and minutes:seconds, or the blanked form while paused
     std::string Total;
     bool DrawBlanks = false;
 };

@@ -25,7 +25,7 @@ std::vector<TEventBinding> Handlers(const std::string& name, std::initializer_li
     return bindings;
 }
 
-}  // namespace
+} // namespace
 
 std::vector<TComponentDescription> DeckComponents()
 {
@@ -38,8 +38,10 @@ std::vector<TComponentDescription> DeckComponents()
     };
     const auto button = {"OnMouseDown", "OnMouseUp", "OnClick"};
     const auto toggle = {"OnMouseDown", "OnMouseUp", "OnMouseMove", "OnClick"};
+    const auto knob = {"OnMouseDown", "OnMouseMove", "OnMouseUp", "OnClick"};
+    const auto centredKnob = {"OnMouseDown", "OnMouseMove", "OnMouseUp", "OnClick", "OnDblClick"};
     image("MainImage", "");
-    image("TitleBarImage", "Quorvel Audio Player Title Bar");
+    image("TitleBarImage", "Quorvel Audio Player Title Bar", {"OnMouseDown", "OnMouseMove", "OnMouseUp"});
     image("MainMenuButton", "Main Menu", button);
     image("MinimizeWindowButton", "Minimize", button);
     image("ToggleWindowButton", "Toggle Deck Window (Not Yet Supported)");
@@ -55,15 +57,15 @@ std::vector<TComponentDescription> DeckComponents()
     image("EqualizerButton", "Toggle Equalizer", toggle);
     image("PlaylistButton", "Toggle PlayList Editor", toggle);
     image("PosbarImage", "Song Position");
-    image("PosBarButton", "Song Position Slider");
+    image("PosBarButton", "Song Position Slider", {"OnMouseDown", "OnMouseMove", "OnMouseUp"});
     image("BalanceImage", "Balance Level");
-    image("BalanceButton", "Balance Slider");
+    image("BalanceButton", "Balance Slider", centredKnob);
     image("PitchImage", "Pitch Level");
-    image("PitchButton", "Pitch Slider");
+    image("PitchButton", "Pitch Slider", centredKnob);
     image("VolumeImage", "Volume Level");
-    image("VolumeButton", "Volume Slider");
-    for (const char* indicator :
-         {"MonoButton", "StereoButton", "MP3Button", "MODButton", "CDButton", "PlayPauseStateImage", "TransmissionImage"})
+    image("VolumeButton", "Volume Slider", knob);
+    for (const char* indicator : {"MonoButton", "StereoButton", "MP3Button", "MODButton", "CDButton",
+                                  "PlayPauseStateImage", "TransmissionImage"})
         image(indicator, "");
     paintBox("SongArtistWindow", "Song Artist", {"OnClick"});
     paintBox("SongTitleWindow", "Song Title", {"OnClick"});
@@ -74,15 +76,23 @@ std::vector<TComponentDescription> DeckComponents()
     paintBox("KhzTextWindow", "Output Sampling Rate");
     c.push_back({.Kind = ckPaintBox, .Name = "SongFileNameTextWindow", .Top = 243, .Hint = "Song Filename"});
     paintBox("VisualizationDrawingCanvas", "");
-    for (const char* list :
-         {"PlayerMainButtonsImageList", "TitleBarImageList", "TitleBarButtonsImageList", "BalanceImageList",
-          "BalanceButtonImageList", "PitchImageList", "PitchButtonImageList", "VolumeImageList", "VolumeButtonImageList",
-          "PosBarImageList", "PosBarButtonImageList", "EQPLButtonImageList", "RepeatButtonImageList",
-          "ShuffleButtonImageList", "MonoStereoButtonImageList", "PlayPauseStateImageList", "TransmissionImageList",
-          "NumbersImageList", "FontSmallImageList", "MP3MODCDImageList"})
+    for (const char* list : {"PlayerMainButtonsImageList", "TitleBarImageList",
+                             "TitleBarButtonsImageList",   "BalanceImageList",
+                             "BalanceButtonImageList",     "PitchImageList",
+                             "PitchButtonImageList",       "VolumeImageList",
+                             "VolumeButtonImageList",      "PosBarImageList",
+                             "PosBarButtonImageList",      "EQPLButtonImageList",
+                             "RepeatButtonImageList",      "ShuffleButtonImageList",
+                             "MonoStereoButtonImageList",  "PlayPauseStateImageList",
+                             "TransmissionImageList",      "NumbersImageList",
+                             "FontSmallImageList",         "MP3MODCDImageList"})
         c.push_back({.Kind = ckImageList, .Name = list, .Width = 16, .Height = 16});
     for (const char* timer : {"Timer1", "Timer2"})
-        c.push_back({.Kind = ckTimer, .Name = timer, .Enabled = false, .Interval = 400, .Events = Handlers(timer, {"OnTimer"})});
+        c.push_back({.Kind = ckTimer,
+                     .Name = timer,
+                     .Enabled = false,
+                     .Interval = 400,
+                     .Events = Handlers(timer, {"OnTimer"})});
     return c;
 }
 
@@ -110,18 +120,6 @@ std::string JoinSkinPath(const std::string& folder, const std::string& name)
     return folder + "/" + name;
 }
 
-// What the equalizer window does when a knob is let go: released frame, marquee back on,
-// values to the engine.
-void UpdateEqualizerControl(TImage& Knob, const TImageList& KnobImages)
-{
-    ImageListToImage(Knob, KnobImages, 0);
-    DeckForm->TextScrollingEnabled = true;
-    EQPreampPosition = PreAmpSliderRecord.Position;
-    for (int i = 0; i < EQBandCount; ++i)
-        EQBandPositions[std::size_t(i)] = EQBandSliderRecords[i].Position;
-    AudioApplyEQSettings();
-}
-
 void ShowFrame(TSkinWindow window, const std::string& image, const std::string& list, int frame)
 {
     ImageListToImage(SkinComponent<TImage>(window, image), SkinComponent<TImageList>(window, list), frame);
@@ -140,7 +138,7 @@ void RunPainter(const std::function<void()>& painter)
         painter();
 }
 
-}  // namespace
+} // namespace
 
 void TDeckForm::InitializeVariablesForAllSkins()
 {
@@ -151,16 +149,16 @@ void TDeckForm::InitializeVariablesForAllSkins()
 
 void TDeckForm::HideAllWindows()
 {
-    for (TForm* window : std::initializer_list<TForm*>{this, EqualizerFormSkinned, PlayListEditorForm,
-                                                        SoniqueVisPluginRenderingForm})
+    for (TForm* window :
+         std::initializer_list<TForm*>{this, EqualizerFormSkinned, PlayListEditorForm, SoniqueVisPluginRenderingForm})
         window->hide();
 }
 
 void TDeckForm::ResetSkinnedColors()
 {
-    for (const char* panel : {"Panel1", "PLBottomPanel", "PLLeftPanel", "PLRightPanel", "Panel2", "PLTopPanel",
-                              "PLMenu1Panel", "Panel3", "PLMenu2Panel", "Panel4", "PLMenu3Panel", "Panel5",
-                              "PLMenu4Panel", "Panel6", "PLMenu5Panel", "Panel7"})
+    for (const char* panel :
+         {"Panel1", "PLBottomPanel", "PLLeftPanel", "PLRightPanel", "Panel2", "PLTopPanel", "PLMenu1Panel", "Panel3",
+          "PLMenu2Panel", "Panel4", "PLMenu3Panel", "Panel5", "PLMenu4Panel", "Panel6", "PLMenu5Panel", "Panel7"})
         SkinComponent<TPanel>(swPlaylist, panel).SetColor(clBlack);
     for (const char* panel : {"Panel1", "VisExRightPanel", "VisExLeftPanel", "VisExBottomPanel", "VisExTopPanel"})
         SkinComponent<TPanel>(swVisEx, panel).SetColor(clBlack);
@@ -206,7 +204,8 @@ void TDeckForm::SelectSkin()
 void TDeckForm::SetControlsToNewPositions()
 {
     ImageListToImage(*TitleBarImage, *TitleBarImageList, Active() ? 0 : 1);
-    SetCentredSlider(*BalanceButton, *BalanceImage, *BalanceImageList, BalanceSliderRecord, BalanceSliderRecord.Position);
+    SetCentredSlider(*BalanceButton, *BalanceImage, *BalanceImageList, BalanceSliderRecord,
+                     BalanceSliderRecord.Position);
     BalanceLevel = BalanceSliderRecord.Position;
     AudioSetBalance();
     BalanceButton->SetHint(BalanceText);
@@ -215,9 +214,11 @@ void TDeckForm::SetControlsToNewPositions()
     AudioSetPitch();
     PitchButton->SetHint(PitchText);
     if (SkinKind == 1)
-        SetHorizontalSlider(*VolumeButton, *VolumeImage, *VolumeImageList, VolumeSliderRecord, VolumeSliderRecord.Position);
+        SetHorizontalSlider(*VolumeButton, *VolumeImage, *VolumeImageList, VolumeSliderRecord,
+                            VolumeSliderRecord.Position);
     else
-        SetVerticalSlider(*VolumeButton, *VolumeImage, *VolumeImageList, VolumeSliderRecord, VolumeSliderRecord.Position);
+        SetVerticalSlider(*VolumeButton, *VolumeImage, *VolumeImageList, VolumeSliderRecord,
+                          VolumeSliderRecord.Position);
     VolumeLevel = VolumeSliderRecord.Position;
     AudioSetVolume();
     VolumeButton->SetHint(VolumeText);
@@ -262,11 +263,12 @@ void TDeckForm::SetControlsToNewPositions()
     auto height = [](const char* name) { return SkinComponent<TControl>(swVisEx, name).Height(); };
     const int visWidth = WholeTileSize(visPanel.Width(), width("VisExBottomLeftImage") + width("VisExBottomRightImage"),
                                        width("VisExBottomExtraImage1"), VisExMinWidth);
-    const int visHeight = WholeTileSize(visPanel.Height(), height("VisExTitleBarLeftImage") + height("VisExBottomLeftImage"),
-                                        height("VisExVerticalLeftImage"), VisExMinHeight);
+    const int visHeight =
+        WholeTileSize(visPanel.Height(), height("VisExTitleBarLeftImage") + height("VisExBottomLeftImage"),
+                      height("VisExVerticalLeftImage"), VisExMinHeight);
     visPanel.SetBounds(visPanel.Left(), visPanel.Top(), visWidth, visHeight);
-    SoniqueVisPluginRenderingForm->SetBounds(SoniqueVisPluginRenderingForm->Left(), SoniqueVisPluginRenderingForm->Top(),
-                                             visWidth, visHeight);
+    SoniqueVisPluginRenderingForm->SetBounds(SoniqueVisPluginRenderingForm->Left(),
+                                             SoniqueVisPluginRenderingForm->Top(), visWidth, visHeight);
     PlaceInBottomRightCorner(SkinComponent<TControl>(swVisEx, "VisExBottomRightImage"),
                              SkinComponent<TControl>(swVisEx, "VisExBottomPanel"));
     RunPainter(SkinnedWindows.CalculateVisExMultipliers);
@@ -282,7 +284,7 @@ void TDeckForm::UpdateEQSliders()
     auto update = [&](const std::string& knobName, const std::string& trackName, SliderRecord& record) {
         TImage& knob = SkinComponent<TImage>(swEqualizer, knobName);
         SetVerticalSlider(knob, SkinComponent<TImage>(swEqualizer, trackName), tracks, record, record.Position);
-        UpdateEqualizerControl(knob, knobs);
+        EqualizerFormSkinned->UpdateEqualizerControl(knob, knobs);
     };
     update("EQPreAmpButton", "EQPreAmpImage", PreAmpSliderRecord);
     for (int n = 1; n <= 10; ++n)

@@ -186,8 +186,10 @@ TSkinSheet DeckMain()
     TSkinSheet s{swDeck, &MainBitmapFile};
     s.Pieces = {{0, 0, "MainImage"}, {0, 131, "TitleBarImageList"}, {0, 147, "TitleBarImageList"}};
     AddRun(s.Pieces, 0, 163, 9, 0, 6, "TitleBarButtonsImageList");
-    s.Shows = {{"TitleBarImage", "TitleBarImageList", 0}, {"MainMenuButton", "TitleBarButtonsImageList", 0},
-               {"MinimizeWindowButton", "TitleBarButtonsImageList", 2}, {"CloseWindowButton", "TitleBarButtonsImageList", 4},
+    s.Shows = {{"TitleBarImage", "TitleBarImageList", 0},
+               {"MainMenuButton", "TitleBarButtonsImageList", 0},
+               {"MinimizeWindowButton", "TitleBarButtonsImageList", 2},
+               {"CloseWindowButton", "TitleBarButtonsImageList", 4},
                {"ToggleWindowButton", "TitleBarButtonsImageList", 6}};
     return s;
 }
@@ -195,7 +197,8 @@ TSkinSheet DeckMain()
 TSkinSheet PlayButtons()
 {
     TSkinSheet s{swDeck, &ButtonsBitmapFile};
-    const char* buttons[] = {"BackwardButton", "PlayButton", "PauseButton", "StopButton", "ForwardButton", "EjectButton"};
+    const char* buttons[] = {"BackwardButton", "PlayButton",    "PauseButton",
+                             "StopButton",     "ForwardButton", "EjectButton"};
     for (int c = 0; c < 6; ++c) {
         AddRun(s.Pieces, 30 * c, 0, 0, 20, 2, "PlayerMainButtonsImageList");
         s.Shows.push_back({buttons[c], "PlayerMainButtonsImageList", 2 * c});
@@ -219,7 +222,9 @@ TSkinSheet MP3MODCD()
     TSkinSheet s{swDeck, &MP3MODCDBitmapFile};
     for (int x : {0, 60, 120})
         AddRun(s.Pieces, x, 0, 0, 16, 4, "MP3MODCDImageList");
-    s.Shows = {{"MP3Button", "MP3MODCDImageList", 0}, {"MODButton", "MP3MODCDImageList", 4}, {"CDButton", "MP3MODCDImageList", 8}};
+    s.Shows = {{"MP3Button", "MP3MODCDImageList", 0},
+               {"MODButton", "MP3MODCDImageList", 4},
+               {"CDButton", "MP3MODCDImageList", 8}};
     return s;
 }
 
@@ -251,7 +256,8 @@ TSkinSheet PlayPause()
     TSkinSheet s{swDeck, &PlayPauseBitmapFile};
     AddRun(s.Pieces, 0, 0, 9, 0, 4, "PlayPauseStateImageList");
     AddRun(s.Pieces, 36, 0, 3, 0, 2, "TransmissionImageList");
-    s.Shows = {{"PlayPauseStateImage", "PlayPauseStateImageList", 0}, {"TransmissionImage", "TransmissionImageList", 0}};
+    s.Shows = {{"PlayPauseStateImage", "PlayPauseStateImageList", 0},
+               {"TransmissionImage", "TransmissionImageList", 0}};
     return s;
 }
 
@@ -283,8 +289,10 @@ TSkinSheet EQMain()
     AddRun(s.Pieces, 0, 241, 14, 0, 14, "EQBandsImageList");
     AddRun(s.Pieces, 0, 307, 157, 0, 2, "EQDiagramImageList");
     s.Pieces.push_back({0, 345, "EQDiagramPreAmpLine"});
-    s.Shows = {{"EQTitleBarImage", "EQTitleBarImageList", 0}, {"EQMainMenuButton", "EQTitleBarButtonsImageList", 0},
-               {"EQCloseWindowButton", "EQTitleBarButtonsImageList", 2}, {"EQPreAmpButton", "EQBandButtonImageList", 0}};
+    s.Shows = {{"EQTitleBarImage", "EQTitleBarImageList", 0},
+               {"EQMainMenuButton", "EQTitleBarButtonsImageList", 0},
+               {"EQCloseWindowButton", "EQTitleBarButtonsImageList", 2},
+               {"EQPreAmpButton", "EQBandButtonImageList", 0}};
     for (int n = 1; n <= 10; ++n)
         s.Shows.push_back({Numbered("EQBandButton", n), "EQBandButtonImageList", 0});
     s.Shows.push_back({"EQPresetsButton", "EQPresetsButtonImageList", 0});
@@ -310,14 +318,19 @@ TSkinSheet Playlist()
     AddRun(s.Pieces, 26, 0, 0, 21, 2, "PLTitleBarMainImageList");
     for (int x : {0, 127, 153})
         AddRun(s.Pieces, x, 0, 0, 21, 2, "PLTitleBarRestImageList");
-    s.Pieces.insert(s.Pieces.end(), {{179, 0, "PLBottomExtraImage1"}, {205, 0, "PLBottomExtraImage2"},
-                                     {0, 42, "PLVerticalLeftImage"}, {26, 42, "PLVerticalRightImage"}});
+    s.Pieces.insert(s.Pieces.end(), {{179, 0, "PLBottomExtraImage1"},
+                                     {205, 0, "PLBottomExtraImage2"},
+                                     {0, 42, "PLVerticalLeftImage"},
+                                     {26, 42, "PLVerticalRightImage"}});
     AddRun(s.Pieces, 52, 42, 10, 0, 4, "PLTitleBarButtonsImageList");
     AddRun(s.Pieces, 52, 53, 9, 0, 2, "PLScrollButtonImageList");
     s.Pieces.insert(s.Pieces.end(), {{0, 72, "PLBottomLeftImage"}, {126, 72, "PLBottomRightImage"}});
-    s.Shows = {{"PLTitleBarMainImage", "PLTitleBarMainImageList", 0}, {"PLTitleBarLeftImage", "PLTitleBarRestImageList", 0},
-               {"PLTitleBarHorizontalImage", "PLTitleBarRestImageList", 2}, {"PLTitleBarRightImage", "PLTitleBarRestImageList", 4},
-               {"PLMainMenuButton", "PLTitleBarButtonsImageList", 0}, {"PLCloseWindowButton", "PLTitleBarButtonsImageList", 2},
+    s.Shows = {{"PLTitleBarMainImage", "PLTitleBarMainImageList", 0},
+               {"PLTitleBarLeftImage", "PLTitleBarRestImageList", 0},
+               {"PLTitleBarHorizontalImage", "PLTitleBarRestImageList", 2},
+               {"PLTitleBarRightImage", "PLTitleBarRestImageList", 4},
+               {"PLMainMenuButton", "PLTitleBarButtonsImageList", 0},
+               {"PLCloseWindowButton", "PLTitleBarButtonsImageList", 2},
                {"PLScrollButton", "PLScrollButtonImageList", 0}};
     // Menu groups: each button normal then lit, the toggle below the last button; the strips last.
     int frame = 0;
@@ -343,8 +356,10 @@ TSkinSheet VisualsExternal()
     AddRun(s.Pieces, 16, 0, 0, 16, 2, "VisExTitleBarMainImageList");
     for (int x : {0, 117, 133})
         AddRun(s.Pieces, x, 0, 0, 16, 2, "VisExTitleBarRestImageList");
-    s.Pieces.insert(s.Pieces.end(), {{149, 0, "VisExBottomExtraImage1"}, {165, 0, "VisExBottomExtraImage2"},
-                                     {0, 32, "VisExVerticalLeftImage"}, {16, 32, "VisExVerticalRightImage"}});
+    s.Pieces.insert(s.Pieces.end(), {{149, 0, "VisExBottomExtraImage1"},
+                                     {165, 0, "VisExBottomExtraImage2"},
+                                     {0, 32, "VisExVerticalLeftImage"},
+                                     {16, 32, "VisExVerticalRightImage"}});
     AddRun(s.Pieces, 32, 32, 10, 0, 4, "VisExTitleBarButtonsImageList");
     s.Pieces.insert(s.Pieces.end(), {{0, 48, "VisExBottomLeftImage"}, {31, 48, "VisExBottomRightImage"}});
     s.Shows = {{"VisExTitleBarMainImage", "VisExTitleBarMainImageList", 0},
@@ -382,7 +397,7 @@ void ReadColorColumns(const TBitmap& sheet)
     }
 }
 
-}  // namespace
+} // namespace
 
 const std::vector<TSkinGeometry>& FrontEndSkinGeometry()
 {
@@ -416,7 +431,9 @@ const std::vector<TSkinSheet>& FrontEndSkinSheets()
     return sheets;
 }
 
-TFrontEndSkinForm::TFrontEndSkinForm() : TForm(TFormDescription{.Name = "FrontEndSkinForm"}) {}
+TFrontEndSkinForm::TFrontEndSkinForm() : TForm(TFormDescription{.Name = "FrontEndSkinForm"})
+{
+}
 
 void TFrontEndSkinForm::LoadSkin(const std::string& SkinPath)
 {

@@ -18,19 +18,29 @@ const std::vector<TSkinCursor>& SkinCursorAssignments()
 {
     static const std::vector<TSkinCursor> cursors = [] {
         std::vector<TSkinCursor> c;
-        for (const char* name : {"MainImage", "BackwardButton", "PlayButton", "PauseButton", "StopButton", "ForwardButton",
-                                 "EjectButton", "RepeatButton", "ShuffleButton", "EqualizerButton", "PlaylistButton",
-                                 "MonoButton", "StereoButton"})
+        for (const char* name :
+             {"MainImage", "BackwardButton", "PlayButton", "PauseButton", "StopButton", "ForwardButton", "EjectButton",
+              "RepeatButton", "ShuffleButton", "EqualizerButton", "PlaylistButton", "MonoButton", "StereoButton"})
             c.push_back({swDeck, name, 1});
-        c.insert(c.end(), {{swDeck, "MainMenuButton", 2}, {swDeck, "MinimizeWindowButton", 3},
-                           {swDeck, "CloseWindowButton", 4}, {swDeck, "ToggleWindowButton", 5},
-                           {swDeck, "TitleBarImage", 6}, {swDeck, "PosbarImage", 7}, {swDeck, "PosBarButton", 7},
-                           {swDeck, "VolumeButton", 8}, {swDeck, "VolumeImage", 9}, {swDeck, "BalanceButton", 10},
-                           {swDeck, "BalanceImage", 11}, {swDeck, "SongArtistWindow", 12}});
-        for (const char* name : {"EQMainImage", "EQOnButton", "EQAutoButton", "EQPresetsButton", "EQDiagramImageCanvas"})
+        c.insert(c.end(), {{swDeck, "MainMenuButton", 2},
+                           {swDeck, "MinimizeWindowButton", 3},
+                           {swDeck, "CloseWindowButton", 4},
+                           {swDeck, "ToggleWindowButton", 5},
+                           {swDeck, "TitleBarImage", 6},
+                           {swDeck, "PosbarImage", 7},
+                           {swDeck, "PosBarButton", 7},
+                           {swDeck, "VolumeButton", 8},
+                           {swDeck, "VolumeImage", 9},
+                           {swDeck, "BalanceButton", 10},
+                           {swDeck, "BalanceImage", 11},
+                           {swDeck, "SongArtistWindow", 12}});
+        for (const char* name :
+             {"EQMainImage", "EQOnButton", "EQAutoButton", "EQPresetsButton", "EQDiagramImageCanvas"})
             c.push_back({swEqualizer, name, 13});
-        c.insert(c.end(), {{swEqualizer, "EQCloseWindowButton", 14}, {swEqualizer, "EQTitleBarImage", 15},
-                           {swEqualizer, "EQToggleWindowButton", 15}, {swEqualizer, "EQPreAmpButton", 16}});
+        c.insert(c.end(), {{swEqualizer, "EQCloseWindowButton", 14},
+                           {swEqualizer, "EQTitleBarImage", 15},
+                           {swEqualizer, "EQToggleWindowButton", 15},
+                           {swEqualizer, "EQPreAmpButton", 16}});
         for (int n = 1; n <= 10; ++n)
             c.push_back({swEqualizer, Numbered("EQBandButton", n), 16});
         c.push_back({swEqualizer, "EQPreAmpImage", 16});
@@ -39,11 +49,16 @@ const std::vector<TSkinCursor>& SkinCursorAssignments()
         for (const char* name : {"VisualPlayListListBox", "PLLeftCanvas", "PLVerticalLeftImage", "PLRightCanvas",
                                  "PLVerticalRightImage", "PLBottomCanvas", "PLBottomLeftImage"})
             c.push_back({swPlaylist, name, 17});
-        c.insert(c.end(), {{swPlaylist, "PLCloseWindowButton", 18}, {swPlaylist, "PLToggleWindowButton", 19},
-                           {swPlaylist, "PLTopCanvas", 20}, {swPlaylist, "PLTitleBarLeftImage", 20},
-                           {swPlaylist, "PLTitleBarRightImage", 20}, {swPlaylist, "PLScrollButton", 21},
-                           {swPlaylist, "PLScrollImage", 21}, {swPlaylist, "PLBottomRightImage", 17},
-                           {swPlaylist, "PLBottomRightImage", 22}, {swDeck, "PitchButton", 30},
+        c.insert(c.end(), {{swPlaylist, "PLCloseWindowButton", 18},
+                           {swPlaylist, "PLToggleWindowButton", 19},
+                           {swPlaylist, "PLTopCanvas", 20},
+                           {swPlaylist, "PLTitleBarLeftImage", 20},
+                           {swPlaylist, "PLTitleBarRightImage", 20},
+                           {swPlaylist, "PLScrollButton", 21},
+                           {swPlaylist, "PLScrollImage", 21},
+                           {swPlaylist, "PLBottomRightImage", 17},
+                           {swPlaylist, "PLBottomRightImage", 22},
+                           {swDeck, "PitchButton", 30},
                            {swDeck, "PitchImage", 31}});
         return c;
     }();
@@ -137,8 +152,8 @@ void CutSkinSheet(const TSkinSheet& Sheet, const TBitmap& Bitmap)
         }
     }
     for (const TSkinShow& show : Sheet.Shows)
-        ImageListToImage(SkinComponent<TImage>(Sheet.Window, show.Image), SkinComponent<TImageList>(Sheet.Window, show.List),
-                         show.Frame);
+        ImageListToImage(SkinComponent<TImage>(Sheet.Window, show.Image),
+                         SkinComponent<TImageList>(Sheet.Window, show.List), show.Frame);
 }
 
 TBitmap LoadSkinSheet(const TSkinSheet& Sheet, const std::string& SkinPath, const std::string& DefaultFolder)

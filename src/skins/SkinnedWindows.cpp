@@ -36,25 +36,36 @@ void ApplyListBoxStyle(QWidget& List, const TPlaylistListBoxStyle& Style)
 
 namespace {
 
+TComponentDescription Control(TComponentKind kind, const std::string& name, const std::string& parent, int left,
+                              int top, int width, int height, const std::string& hint, bool visible)
+{
+    return {.Kind = kind,
+            .Name = name,
+            .Parent = parent,
+            .Left = left,
+            .Top = top,
+            .Width = width,
+            .Height = height,
+            .Hint = hint,
+            .Visible = visible};
+}
+
 TComponentDescription Image(const std::string& name, const std::string& parent, int left, int top, int width,
                             int height, const std::string& hint = {}, bool visible = true)
 {
-    return {.Kind = ckImage, .Name = name, .Parent = parent, .Left = left, .Top = top, .Width = width,
-            .Height = height, .Hint = hint, .Visible = visible};
+    return Control(ckImage, name, parent, left, top, width, height, hint, visible);
 }
 
 TComponentDescription PaintBox(const std::string& name, const std::string& parent, int left, int top, int width,
                                int height, const std::string& hint = {})
 {
-    return {.Kind = ckPaintBox, .Name = name, .Parent = parent, .Left = left, .Top = top, .Width = width,
-            .Height = height, .Hint = hint};
+    return Control(ckPaintBox, name, parent, left, top, width, height, hint, true);
 }
 
 TComponentDescription Panel(const std::string& name, const std::string& parent, int left, int top, int width,
                             int height, bool visible = true)
 {
-    return {.Kind = ckPanel, .Name = name, .Parent = parent, .Left = left, .Top = top, .Width = width,
-            .Height = height, .Visible = visible};
+    return Control(ckPanel, name, parent, left, top, width, height, {}, visible);
 }
 
 TComponentDescription ImageList(const std::string& name, int width, int height)
@@ -62,7 +73,7 @@ TComponentDescription ImageList(const std::string& name, int width, int height)
     return {.Kind = ckImageList, .Name = name, .Width = width, .Height = height};
 }
 
-}  // namespace
+} // namespace
 
 std::vector<TComponentDescription> EqualizerSkinComponents()
 {
@@ -73,7 +84,7 @@ std::vector<TComponentDescription> EqualizerSkinComponents()
         Image("EQToggleWindowButton", "", 254, 3, 9, 9, "Toggle Equalizer Window (Not Yet Supported)"),
         Image("EQCloseWindowButton", "", 288, 3, 9, 9, "Close Equalizer"),
         PaintBox("EQDiagramImageCanvas", "", 75, 16, 156, 37, "Visual Effects"),
-        Image("EQDiagramPreAmpLine", "", 77, 40, 152, 1),
+        Image("EQDiagramPreAmpLine", "", 77, 40, 152, 1, "", false),
         Image("EQOnButton", "", 259, 30, 25, 12, "On/Off Equalizer"),
         Image("EQAutoButton", "", 21, 22, 33, 12, "Auto Equalizer Settings"),
         Image("EQPresetsButton", "", 15, 38, 44, 12, "Presets"),
@@ -86,11 +97,16 @@ std::vector<TComponentDescription> EqualizerSkinComponents()
         c.push_back(Image("EQBandButton" + std::to_string(n), "", 67 + 18 * (n - 1), 64, 11, 11));
     for (const char* name : {"EQLeftVolLevelCanvas", "EQRightVolLevelCanvas"})
         c.push_back(PaintBox(name, "", name[2] == 'L' ? 21 : 38, 57, 13, 65, "Output Volume Level"));
-    for (auto [name, w, h] : {std::tuple{"EQDiagramImageList", 156, 37}, {"EQBandsImageList", 13, 65},
-                              {"EQOnButtonImageList", 25, 12}, {"EQAutoButtonImageList", 33, 12},
-                              {"EQPresetsButtonImageList", 44, 12}, {"EQBandButtonImageList", 11, 11},
-                              {"EQTitleBarButtonsImageList", 9, 9}, {"EQTitleBarImageList", 300, 15},
-                              {"EQVisualEffectsImageList", 15, 33}, {"EQVisualEffectsVolLevelImageList", 13, 65}})
+    for (auto [name, w, h] : {std::tuple{"EQDiagramImageList", 156, 37},
+                              {"EQBandsImageList", 13, 65},
+                              {"EQOnButtonImageList", 25, 12},
+                              {"EQAutoButtonImageList", 33, 12},
+                              {"EQPresetsButtonImageList", 44, 12},
+                              {"EQBandButtonImageList", 11, 11},
+                              {"EQTitleBarButtonsImageList", 9, 9},
+                              {"EQTitleBarImageList", 300, 15},
+                              {"EQVisualEffectsImageList", 15, 33},
+                              {"EQVisualEffectsVolLevelImageList", 13, 65}})
         c.push_back(ImageList(name, w, h));
     return c;
 }
@@ -141,10 +157,13 @@ std::vector<TComponentDescription> PlaylistSkinComponents()
         c.push_back(Image("PLMenu" + n + "Image", "PLMenu" + n + "Panel", 0, 0, 3, height));
         c.push_back(Panel(buttonPanels[m - 1], "PLMenu" + n + "Panel", 3, 0, 28, height));
         for (int b = 1; b <= buttons; ++b)
-            c.push_back(Image("PLMenu" + n + "Button" + std::to_string(b), buttonPanels[m - 1], 0, 20 * (b - 1), 28, 20));
+            c.push_back(
+                Image("PLMenu" + n + "Button" + std::to_string(b), buttonPanels[m - 1], 0, 20 * (b - 1), 28, 20));
     }
-    for (auto [name, w, h] : {std::tuple{"PLTitleBarMainImageList", 100, 20}, {"PLTitleBarRestImageList", 25, 20},
-                              {"PLTitleBarButtonsImageList", 9, 9}, {"PLScrollButtonImageList", 8, 18},
+    for (auto [name, w, h] : {std::tuple{"PLTitleBarMainImageList", 100, 20},
+                              {"PLTitleBarRestImageList", 25, 20},
+                              {"PLTitleBarButtonsImageList", 9, 9},
+                              {"PLScrollButtonImageList", 8, 18},
                               {"PLMenuButtonsImageList", 28, 20}})
         c.push_back(ImageList(name, w, h));
     return c;

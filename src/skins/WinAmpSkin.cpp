@@ -190,8 +190,10 @@ TSkinSheet ShuffleRepeat()
     for (int x : {0, 23})
         for (int y : {61, 73})
             AddRun(s.Pieces, x, y, 46, 0, 2, "EQPLButtonImageList");
-    s.Shows = {{"RepeatButton", "RepeatButtonImageList", 0}, {"ShuffleButton", "ShuffleButtonImageList", 0},
-               {"EqualizerButton", "EQPLButtonImageList", 0}, {"PlaylistButton", "EQPLButtonImageList", 4}};
+    s.Shows = {{"RepeatButton", "RepeatButtonImageList", 0},
+               {"ShuffleButton", "ShuffleButtonImageList", 0},
+               {"EqualizerButton", "EQPLButtonImageList", 0},
+               {"PlaylistButton", "EQPLButtonImageList", 4}};
     return s;
 }
 
@@ -202,8 +204,10 @@ TSkinSheet TitleBar()
     for (int x : {0, 9, 18})
         AddRun(s.Pieces, x, 0, 0, 9, 2, "TitleBarButtonsImageList");
     AddRun(s.Pieces, 0, 18, 9, 0, 2, "TitleBarButtonsImageList");
-    s.Shows = {{"TitleBarImage", "TitleBarImageList", 0}, {"MainMenuButton", "TitleBarButtonsImageList", 0},
-               {"MinimizeWindowButton", "TitleBarButtonsImageList", 2}, {"CloseWindowButton", "TitleBarButtonsImageList", 4},
+    s.Shows = {{"TitleBarImage", "TitleBarImageList", 0},
+               {"MainMenuButton", "TitleBarButtonsImageList", 0},
+               {"MinimizeWindowButton", "TitleBarButtonsImageList", 2},
+               {"CloseWindowButton", "TitleBarButtonsImageList", 4},
                {"ToggleWindowButton", "TitleBarButtonsImageList", 6}};
     return s;
 }
@@ -243,7 +247,8 @@ TSkinSheet PlayPause()
     TSkinSheet s{swDeck, &PlayPauseBitmapFile};
     AddRun(s.Pieces, 0, 0, 9, 0, 4, "PlayPauseStateImageList");
     AddRun(s.Pieces, 36, 0, 3, 0, 2, "TransmissionImageList");
-    s.Shows = {{"PlayPauseStateImage", "PlayPauseStateImageList", 0}, {"TransmissionImage", "TransmissionImageList", 0}};
+    s.Shows = {{"PlayPauseStateImage", "PlayPauseStateImageList", 0},
+               {"TransmissionImage", "TransmissionImageList", 0}};
     return s;
 }
 
@@ -281,9 +286,12 @@ TSkinSheet EQMain()
     AddRun(s.Pieces, 224, 164, 0, 12, 2, "EQPresetsButtonImageList");
     AddRun(s.Pieces, 0, 294, 0, 0, 2, "EQDiagramImageList");
     s.Pieces.push_back({0, 314, "EQDiagramPreAmpLine"});
-    s.Shows = {{"EQCloseWindowButton", "EQTitleBarButtonsImageList", 0}, {"EQOnButton", "EQOnButtonImageList", 0},
-               {"EQAutoButton", "EQAutoButtonImageList", 0}, {"EQTitleBarImage", "EQTitleBarImageList", 0},
-               {"EQPreAmpButton", "EQBandButtonImageList", 0}, {"EQPreAmpImage", "EQBandsImageList", 0},
+    s.Shows = {{"EQCloseWindowButton", "EQTitleBarButtonsImageList", 0},
+               {"EQOnButton", "EQOnButtonImageList", 0},
+               {"EQAutoButton", "EQAutoButtonImageList", 0},
+               {"EQTitleBarImage", "EQTitleBarImageList", 0},
+               {"EQPreAmpButton", "EQBandButtonImageList", 0},
+               {"EQPreAmpImage", "EQBandsImageList", 0},
                {"EQPresetsButton", "EQPresetsButtonImageList", 0}};
     for (int n = 1; n <= 10; ++n) {
         s.Shows.push_back({Numbered("EQBandButton", n), "EQBandButtonImageList", 0});
@@ -298,15 +306,22 @@ TSkinSheet Playlist()
     AddRun(s.Pieces, 26, 0, 0, 21, 2, "PLTitleBarMainImageList");
     for (int x : {0, 127, 153})
         AddRun(s.Pieces, x, 0, 0, 21, 2, "PLTitleBarRestImageList");
-    s.Pieces.insert(s.Pieces.end(), {{179, 0, "PLBottomExtraImage1"}, {205, 0, "PLBottomExtraImage2"},
-                                     {0, 42, "PLVerticalLeftImage"}, {26, 42, "PLVerticalRightImage"},
-                                     {52, 42, "PLTitleBarButtonsImageList"}, {52, 42, "PLTitleBarButtonsImageList"},
-                                     {167, 3, "PLTitleBarButtonsImageList"}, {52, 42, "PLTitleBarButtonsImageList"}});
+    s.Pieces.insert(s.Pieces.end(), {{179, 0, "PLBottomExtraImage1"},
+                                     {205, 0, "PLBottomExtraImage2"},
+                                     {0, 42, "PLVerticalLeftImage"},
+                                     {26, 42, "PLVerticalRightImage"},
+                                     {52, 42, "PLTitleBarButtonsImageList"},
+                                     {52, 42, "PLTitleBarButtonsImageList"},
+                                     {167, 3, "PLTitleBarButtonsImageList"},
+                                     {52, 42, "PLTitleBarButtonsImageList"}});
     AddRun(s.Pieces, 52, 53, 9, 0, 2, "PLScrollButtonImageList");
     s.Pieces.insert(s.Pieces.end(), {{0, 72, "PLBottomLeftImage"}, {126, 72, "PLBottomRightImage"}});
-    s.Shows = {{"PLTitleBarMainImage", "PLTitleBarMainImageList", 0}, {"PLTitleBarLeftImage", "PLTitleBarRestImageList", 0},
-               {"PLTitleBarHorizontalImage", "PLTitleBarRestImageList", 2}, {"PLTitleBarRightImage", "PLTitleBarRestImageList", 4},
-               {"PLCloseWindowButton", "PLTitleBarButtonsImageList", 2}, {"PLScrollButton", "PLScrollButtonImageList", 0}};
+    s.Shows = {{"PLTitleBarMainImage", "PLTitleBarMainImageList", 0},
+               {"PLTitleBarLeftImage", "PLTitleBarRestImageList", 0},
+               {"PLTitleBarHorizontalImage", "PLTitleBarRestImageList", 2},
+               {"PLTitleBarRightImage", "PLTitleBarRestImageList", 4},
+               {"PLCloseWindowButton", "PLTitleBarButtonsImageList", 2},
+               {"PLScrollButton", "PLScrollButtonImageList", 0}};
     // Menu m's buttons in a column from x0, 19 pixels apart, each normal then pressed.
     const int x0[] = {0, 54, 104, 154, 204};
     int frame = 0;
@@ -331,11 +346,16 @@ TSkinSheet VisEx()
     AddRun(s.Pieces, 26, 0, 0, 21, 2, "VisExTitleBarMainImageList");
     for (int x : {0, 127, 153})
         AddRun(s.Pieces, x, 0, 0, 21, 2, "VisExTitleBarRestImageList");
-    s.Pieces.insert(s.Pieces.end(), {{127, 81, "VisExBottomExtraImage1"}, {127, 81, "VisExBottomExtraImage2"},
-                                     {127, 42, "VisExVerticalLeftImage"}, {139, 42, "VisExVerticalRightImage"},
-                                     {6, 3, "VisExTitleBarButtonsImageList"}, {6, 3, "VisExTitleBarButtonsImageList"},
-                                     {167, 3, "VisExTitleBarButtonsImageList"}, {148, 42, "VisExTitleBarButtonsImageList"},
-                                     {0, 42, "VisExBottomLeftImage"}, {0, 81, "VisExBottomRightImage"}});
+    s.Pieces.insert(s.Pieces.end(), {{127, 81, "VisExBottomExtraImage1"},
+                                     {127, 81, "VisExBottomExtraImage2"},
+                                     {127, 42, "VisExVerticalLeftImage"},
+                                     {139, 42, "VisExVerticalRightImage"},
+                                     {6, 3, "VisExTitleBarButtonsImageList"},
+                                     {6, 3, "VisExTitleBarButtonsImageList"},
+                                     {167, 3, "VisExTitleBarButtonsImageList"},
+                                     {148, 42, "VisExTitleBarButtonsImageList"},
+                                     {0, 42, "VisExBottomLeftImage"},
+                                     {0, 81, "VisExBottomRightImage"}});
     s.Shows = {{"VisExTitleBarMainImage", "VisExTitleBarMainImageList", 0},
                {"VisExTitleBarLeftImage", "VisExTitleBarRestImageList", 0},
                {"VisExTitleBarHorizontalImage", "VisExTitleBarRestImageList", 2},
@@ -378,7 +398,7 @@ bool TryColorNumber(const std::string& text, int& value)
     std::int64_t v = 0;
     for (std::size_t k = digits; k < text.size(); ++k) {
         const char c = text[k];
-        const int digit = c >= '0' && c <= '9' ? c - '0'
+        const int digit = c >= '0' && c <= '9'   ? c - '0'
                           : c >= 'A' && c <= 'F' ? c - 'A' + 10
                           : c >= 'a' && c <= 'f' ? c - 'a' + 10
                                                  : -1;
@@ -390,7 +410,7 @@ bool TryColorNumber(const std::string& text, int& value)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 const std::vector<TSkinGeometry>& WinAmpSkinGeometry()
 {
@@ -482,7 +502,9 @@ void ApplyVisColorLines(const std::vector<std::string>& Lines)
 
 // ---- The loader
 
-TWinAmpSkinForm::TWinAmpSkinForm() : TForm(PlainFormDescription("WinAmpSkinForm", "WinAmpSkinForm", 0, 0, false)) {}
+TWinAmpSkinForm::TWinAmpSkinForm() : TForm(PlainFormDescription("WinAmpSkinForm", "WinAmpSkinForm", 0, 0, false))
+{
+}
 
 void TWinAmpSkinForm::LoadSkin(const std::string& SkinPath)
 {

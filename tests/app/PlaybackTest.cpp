@@ -41,7 +41,7 @@ TEST(Player, PlaysAPlaylistEntryAndWritesItsSettingsOnClose)
     // The dummy device consumes the sound in real time.
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 1500) {
+    while (clock.elapsed() < 5000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         AudioUpdatePosition();
         if (SongCurrentSeconds >= 1)

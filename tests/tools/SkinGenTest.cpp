@@ -52,7 +52,7 @@ int LitPixels(const Raster& r, Piece p)
     return lit;
 }
 
-}  // namespace
+} // namespace
 
 TEST(DefaultSkinSheets, SheetsHaveTheExtentsTheirPiecesCover)
 {
@@ -62,14 +62,20 @@ TEST(DefaultSkinSheets, SheetsHaveTheExtentsTheirPiecesCover)
         int W, H;
     };
     const std::vector<Case> cases = {
-        {"DeckMain", DeckMainSheet, 300, 172},      {"PlayButtons", PlayButtonsSheet, 180, 40},
+        {"DeckMain", DeckMainSheet, 300, 172},
+        {"PlayButtons", PlayButtonsSheet, 180, 40},
         {"ShuffleRepeat", [] { return ToggleSheet("A", "B"); }, 110, 64},
-        {"MP3MODCD", MP3MODCDSheet, 180, 64},       {"VolumeBars", VolumeSheet, 349, 55},
+        {"MP3MODCD", MP3MODCDSheet, 180, 64},
+        {"VolumeBars", VolumeSheet, 349, 55},
         {"BalanceBars", [] { return CentredSliderSheet(style::LevelRamp()); }, 55, 349},
-        {"PositionBar", PositionBarSheet, 184, 399}, {"MonoStereo", MonoStereoSheet, 64, 26},
-        {"playpaus", PlayPauseSheet, 42, 9},        {"FontSmall", FontSmallSheet, 264, 65},
-        {"numbers", NumbersSheet, 128, 13},         {"eqmain", EQMainSheet, 313, 346},
-        {"visuals", VisualsSheet, 416, 99},         {"Playlist", PlaylistSheet, 309, 215},
+        {"PositionBar", PositionBarSheet, 184, 399},
+        {"MonoStereo", MonoStereoSheet, 64, 26},
+        {"playpaus", PlayPauseSheet, 42, 9},
+        {"FontSmall", FontSmallSheet, 264, 65},
+        {"numbers", NumbersSheet, 128, 13},
+        {"eqmain", EQMainSheet, 313, 346},
+        {"visuals", VisualsSheet, 416, 99},
+        {"Playlist", PlaylistSheet, 309, 215},
         {"VisualsExternal", VisualsExternalSheet, 196, 73},
     };
     for (const Case& c : cases) {
@@ -174,12 +180,12 @@ TEST(DefaultSkinFolder, HoldsEveryFileAndTheBitmapsAndCursorsDecode)
     ASSERT_TRUE(WriteDefaultSkin(dir.path() + "/Default"));
     const std::string folder = dir.path() + "/Default/";
     const std::vector<std::pair<const char*, QSize>> bitmaps = {
-        {"DeckMain.bmp", {300, 172}}, {"PlayButtons.bmp", {180, 40}}, {"ShuffleRepeat.bmp", {110, 64}},
-        {"EQPLButtons.bmp", {110, 64}}, {"MP3MODCD.bmp", {180, 64}}, {"VolumeBars.bmp", {349, 55}},
-        {"BalanceBars.bmp", {55, 349}}, {"PitchBars.bmp", {55, 349}}, {"PositionBar.bmp", {184, 399}},
-        {"MonoStereo.bmp", {64, 26}}, {"playpaus.bmp", {42, 9}}, {"FontSmall.bmp", {264, 65}},
-        {"numbers.bmp", {128, 13}}, {"eqmain.bmp", {313, 346}}, {"visuals.bmp", {416, 99}},
-        {"Playlist.bmp", {309, 215}}, {"VisualsExternal.bmp", {196, 73}},
+        {"DeckMain.bmp", {300, 172}},   {"PlayButtons.bmp", {180, 40}},     {"ShuffleRepeat.bmp", {110, 64}},
+        {"EQPLButtons.bmp", {110, 64}}, {"MP3MODCD.bmp", {180, 64}},        {"VolumeBars.bmp", {349, 55}},
+        {"BalanceBars.bmp", {55, 349}}, {"PitchBars.bmp", {55, 349}},       {"PositionBar.bmp", {184, 399}},
+        {"MonoStereo.bmp", {64, 26}},   {"playpaus.bmp", {42, 9}},          {"FontSmall.bmp", {264, 65}},
+        {"numbers.bmp", {128, 13}},     {"eqmain.bmp", {313, 346}},         {"visuals.bmp", {416, 99}},
+        {"Playlist.bmp", {309, 215}},   {"VisualsExternal.bmp", {196, 73}},
     };
     for (const auto& [name, size] : bitmaps) {
         QImage image(QString::fromStdString(folder + name));

@@ -30,27 +30,27 @@ void TransportIcon(Raster& r, int x, int y, int column, Rgb c)
 {
     int cx = x + 15, cy = y + 10;
     switch (column) {
-    case 0:  // previous
+    case 0: // previous
         r.Fill(cx - 7, cy - 4, 2, 9, c);
         TriangleLeft(r, cx - 5, cy, 5, 4, c);
         TriangleLeft(r, cx, cy, 5, 4, c);
         break;
-    case 1:  // play
+    case 1: // play
         TriangleRight(r, cx - 3, cy, 8, 5, c);
         break;
-    case 2:  // pause
+    case 2: // pause
         r.Fill(cx - 4, cy - 4, 3, 9, c);
         r.Fill(cx + 1, cy - 4, 3, 9, c);
         break;
-    case 3:  // stop
+    case 3: // stop
         r.Fill(cx - 4, cy - 4, 9, 9, c);
         break;
-    case 4:  // next
+    case 4: // next
         TriangleRight(r, cx - 5, cy, 5, 4, c);
         TriangleRight(r, cx, cy, 5, 4, c);
         r.Fill(cx + 5, cy - 4, 2, 9, c);
         break;
-    case 5:  // open
+    case 5: // open
         for (int j = 0; j < 5; ++j)
             r.HLine(cx - j, cy - 5 + j, 2 * j + 1, c);
         r.Fill(cx - 4, cy + 2, 9, 2, c);
@@ -76,7 +76,7 @@ void SevenSegmentCell(Raster& r, int x, int y, const std::string& lit)
             r.Fill(x + s.X, y + s.Y, s.W, s.H, GlassText);
 }
 
-}  // namespace
+} // namespace
 
 Raster DeckMainSheet()
 {
@@ -157,7 +157,8 @@ Raster MP3MODCDSheet()
             if (on)
                 for (int dy = -1; dy <= 1; ++dy)
                     for (int dx = -1; dx <= 1; ++dx)
-                        DrawCentredLabel(r, x + 12 + dx, y + dy, 46, 16, labels[column], FontFace::Text, Mix(Glass, Amber, 0.18));
+                        DrawCentredLabel(r, x + 12 + dx, y + dy, 46, 16, labels[column], FontFace::Text,
+                                         Mix(Glass, Amber, 0.18));
             DrawCentredLabel(r, x + 12, y, 46, 16, labels[column], FontFace::Text, text);
         }
     return r;
@@ -229,7 +230,8 @@ Raster MonoStereoSheet()
     const char* labels[] = {"STEREO", "MONO"};
     for (int column = 0; column < 2; ++column)
         for (int unlit = 0; unlit < 2; ++unlit)
-            DrawCentredLabel(r, 32 * column, 13 * unlit, 32, 13, labels[column], FontFace::Label, unlit ? Hex(0x163833) : GlassText);
+            DrawCentredLabel(r, 32 * column, 13 * unlit, 32, 13, labels[column], FontFace::Label,
+                             unlit ? Hex(0x163833) : GlassText);
     return r;
 }
 
@@ -261,7 +263,8 @@ Raster FontSmallSheet()
 Raster NumbersSheet()
 {
     Raster r(128, 13, Glass);
-    static const char* const digits[10] = {"abcdef", "bc", "abdeg", "abcdg", "bcfg", "acdfg", "acdefg", "abc", "abcdefg", "abcdfg"};
+    static const char* const digits[10] = {"abcdef", "bc",     "abdeg", "abcdg",   "bcfg",
+                                           "acdfg",  "acdefg", "abc",   "abcdefg", "abcdfg"};
     for (int k = 0; k < 16; ++k) {
         std::string lit = k < 10 ? digits[k] : k == 11 ? "g" : "";
         SevenSegmentCell(r, 8 * k, 0, lit);

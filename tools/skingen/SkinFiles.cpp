@@ -33,7 +33,7 @@ void PutInfoHeader(std::string& out, int width, int height, int bits, std::uint3
 
 constexpr int CursorSide = 32;
 
-}  // namespace
+} // namespace
 
 std::string BitmapFileBytes(const Raster& picture)
 {
@@ -70,7 +70,7 @@ std::string CursorFileBytes(const CursorArt& art, Rgb outline, Rgb fill)
 
     std::string out;
     Put16(out, 0);
-    Put16(out, 2);  // a cursor
+    Put16(out, 2); // a cursor
     Put16(out, 1);
     out.push_back(char(CursorSide));
     out.push_back(char(CursorSide));

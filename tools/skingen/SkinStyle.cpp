@@ -82,7 +82,8 @@ void TitleButton(Raster& r, int x, int y, char icon, bool pressed)
 
 void TitleBar(Raster& r, int x, int y, int w, int h, const std::string& caption, bool active)
 {
-    r.VGradient(x, y, w, h, active ? TitleActiveTop : TitleInactiveTop, active ? TitleActiveBottom : TitleInactiveBottom);
+    r.VGradient(x, y, w, h, active ? TitleActiveTop : TitleInactiveTop,
+                active ? TitleActiveBottom : TitleInactiveBottom);
     r.HLine(x, y, w, active ? Hex(0x7FB6EA) : Hex(0x6A727E));
     r.HLine(x, y + h - 1, w, Edge);
     if (caption.empty())
@@ -128,7 +129,8 @@ void Toggle(Raster& r, int x, int y, int w, int h, const std::string& label, int
     int capHeight = face == FontFace::Label ? 5 : 7;
     int areaX = x + 9;
     int areaW = w - 11;
-    DrawLabel(r, areaX + (areaW - LabelWidth(label, face)) / 2 + shift, y + (h - capHeight) / 2 + shift, label, face, text);
+    DrawLabel(r, areaX + (areaW - LabelWidth(label, face)) / 2 + shift, y + (h - capHeight) / 2 + shift, label, face,
+              text);
 }
 
 void Groove(Raster& r, int x, int y, int w, int h)
@@ -151,4 +153,4 @@ void Knob(Raster& r, int x, int y, int w, int h, bool held)
             r.HLine(x + 2, j, w - 4, grip);
 }
 
-}  // namespace style
+} // namespace style

@@ -14,8 +14,8 @@ inline constexpr Rgb BodyBottom = Hex(0x242A33);
 inline constexpr Rgb BodyLight = Hex(0x6C788A);
 inline constexpr Rgb BodyDark = Hex(0x14171C);
 inline constexpr Rgb Edge = Hex(0x0A0C0F);
-inline constexpr Rgb Glass = Hex(0x071013);
-inline constexpr Rgb GlassGhost = Hex(0x0F2321);
+inline constexpr Rgb Glass = Hex(0x000000);
+inline constexpr Rgb GlassGhost = Hex(0x0C1D1B);
 inline constexpr Rgb GlassText = Hex(0x5CF2D6);
 inline constexpr Rgb GlassDim = Hex(0x2B7166);
 inline constexpr Rgb Engraved = Hex(0x9BA8B9);
@@ -60,4 +60,4 @@ void Groove(Raster& r, int x, int y, int w, int h);
 // A slider knob, raised or held.
 void Knob(Raster& r, int x, int y, int w, int h, bool held);
 
-}  // namespace style
+} // namespace style

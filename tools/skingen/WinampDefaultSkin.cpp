@@ -36,12 +36,12 @@ struct ExtraGlyph {
     int Rows[5];
 };
 constexpr ExtraGlyph ExtraGlyphs[] = {
-    {'"', {0xA, 0xA, 0, 0, 0}},       {'@', {0x6, 0x9, 0xB, 0x8, 0x6}}, {'(', {0x4, 0x8, 0x8, 0x8, 0x4}},
-    {')', {0x8, 0x4, 0x4, 0x4, 0x8}}, {'\'', {0x4, 0x4, 0, 0, 0}},      {'!', {0x4, 0x4, 0x4, 0, 0x4}},
+    {'"', {0xA, 0xA, 0, 0, 0}},        {'@', {0x6, 0x9, 0xB, 0x8, 0x6}}, {'(', {0x4, 0x8, 0x8, 0x8, 0x4}},
+    {')', {0x8, 0x4, 0x4, 0x4, 0x8}},  {'\'', {0x4, 0x4, 0, 0, 0}},      {'!', {0x4, 0x4, 0x4, 0, 0x4}},
     {'\\', {0x8, 0x8, 0x4, 0x2, 0x2}}, {'[', {0xC, 0x8, 0x8, 0x8, 0xC}}, {']', {0xC, 0x4, 0x4, 0x4, 0xC}},
-    {'^', {0x4, 0xA, 0, 0, 0}},       {'&', {0x4, 0xA, 0x4, 0xA, 0x6}}, {'%', {0xA, 0x2, 0x4, 0x8, 0xA}},
-    {',', {0, 0, 0, 0x4, 0x8}},       {'=', {0, 0xE, 0, 0xE, 0}},       {'$', {0x6, 0xC, 0x4, 0x6, 0xC}},
-    {'#', {0xA, 0xE, 0xA, 0xE, 0xA}}, {'*', {0, 0xA, 0x4, 0xA, 0}},     {'?', {0xC, 0x2, 0x4, 0, 0x4}},
+    {'^', {0x4, 0xA, 0, 0, 0}},        {'&', {0x4, 0xA, 0x4, 0xA, 0x6}}, {'%', {0xA, 0x2, 0x4, 0x8, 0xA}},
+    {',', {0, 0, 0, 0x4, 0x8}},        {'=', {0, 0xE, 0, 0xE, 0}},       {'$', {0x6, 0xC, 0x4, 0x6, 0xC}},
+    {'#', {0xA, 0xE, 0xA, 0xE, 0xA}},  {'*', {0, 0xA, 0x4, 0xA, 0}},     {'?', {0xC, 0x2, 0x4, 0, 0x4}},
 };
 
 void SmallGlyph(Raster& r, int x, int y, char ch, Rgb c)
@@ -61,7 +61,8 @@ void SmallGlyph(Raster& r, int x, int y, char ch, Rgb c)
 // loader takes the minus sign from.
 void Digit(Raster& r, int x, int y, int digit)
 {
-    static const char* const lit[] = {"abcdef", "bc", "abdeg", "abcdg", "bcfg", "acdfg", "acdefg", "abc", "abcdefg", "abcdfg"};
+    static const char* const lit[] = {"abcdef", "bc",     "abdeg", "abcdg",   "bcfg",
+                                      "acdfg",  "acdefg", "abc",   "abcdefg", "abcdfg"};
     struct Segment {
         char Name;
         int X, Y, W, H;
@@ -147,12 +148,12 @@ Raster Main()
     r.Outline(0, 0, 275, 116, Edge);
     r.Bevel(1, 1, 273, 114, BodyLight, BodyDark);
     Display(r, 10, 17, 97, 43);   // time, play state, status and visualisation
-    Display(r, 111, 25, 157, 10);  // song marquee
-    Display(r, 111, 43, 15, 6);    // kbps
-    Display(r, 156, 43, 10, 6);    // khz
+    Display(r, 111, 25, 157, 10); // song marquee
+    Display(r, 111, 43, 15, 6);   // kbps
+    Display(r, 156, 43, 10, 6);   // khz
     EngravedLabel(r, 130, 44, "KBPS", FontFace::Label);
     EngravedLabel(r, 170, 44, "KHZ", FontFace::Label);
-    Display(r, 16, 72, 248, 10);           // position bar
+    Display(r, 16, 72, 248, 10); // position bar
     for (const auto& [x, label] : {std::pair{107, "VOLUME"}, {177, "BAL"}})
         EngravedLabel(r, x + 1, 51, label, FontFace::Label);
     r.Fill(14, 86, 120, 22, Shade(WinampBodyAt(96), -0.25));
@@ -420,16 +421,16 @@ Raster Mb()
     return r;
 }
 
-}  // namespace
+} // namespace
 
 std::vector<std::pair<std::string, Raster>> WinampDefaultSheets()
 {
     return {
-        {"main.bmp", Main()},         {"cbuttons.bmp", CButtons()},   {"titlebar.bmp", TitleBarSheet()},
-        {"shufrep.bmp", ShufRep()},   {"volume.bmp", Volume()},       {"balance.bmp", Balance()},
-        {"posbar.bmp", PosBar()},     {"monoster.bmp", MonoSter()},   {"playpaus.bmp", PlayPaus()},
-        {"text.bmp", TextSheet()},    {"numbers.bmp", Numbers(false)}, {"nums_ex.bmp", Numbers(true)},
-        {"eqmain.bmp", EQMain()},     {"pledit.bmp", PlEdit()},       {"mb.bmp", Mb()},
+        {"main.bmp", Main()},       {"cbuttons.bmp", CButtons()},    {"titlebar.bmp", TitleBarSheet()},
+        {"shufrep.bmp", ShufRep()}, {"volume.bmp", Volume()},        {"balance.bmp", Balance()},
+        {"posbar.bmp", PosBar()},   {"monoster.bmp", MonoSter()},    {"playpaus.bmp", PlayPaus()},
+        {"text.bmp", TextSheet()},  {"numbers.bmp", Numbers(false)}, {"nums_ex.bmp", Numbers(true)},
+        {"eqmain.bmp", EQMain()},   {"pledit.bmp", PlEdit()},        {"mb.bmp", Mb()},
     };
 }
 
@@ -443,7 +444,8 @@ std::vector<std::string> WinampVisColorLines()
     }
     for (int k = 0; k < 5; ++k) {
         const Rgb c = Mix(GlassText, GlassDim, k / 4.0);
-        lines.push_back(std::to_string(c.R) + "," + std::to_string(c.G) + "," + std::to_string(c.B) + ", // oscilloscope");
+        lines.push_back(std::to_string(c.R) + "," + std::to_string(c.G) + "," + std::to_string(c.B) +
+                        ", // oscilloscope");
     }
     lines.push_back("255,255,255, // peaks");
     return lines;
@@ -451,8 +453,8 @@ std::vector<std::string> WinampVisColorLines()
 
 std::vector<std::string> WinampPlaylistTextLines()
 {
-    return {"[Text]", "Normal=#5CF2D6", "Current=#FFFFFF", "NormalBG=#000000", "SelectedBG=#1F4A78",
-            "Font=DejaVu Sans"};
+    return {"[Text]",           "Normal=#5CF2D6",     "Current=#FFFFFF",
+            "NormalBG=#000000", "SelectedBG=#1F4A78", "Font=DejaVu Sans"};
 }
 
 bool WriteWinampDefaultSkin(const std::string& folder)

@@ -33,7 +33,8 @@ void SmallButton(Raster& r, int x, int y, int w, int h, const std::string& label
         textX += 6;
         textW -= 6;
     }
-    DrawCentredLabel(r, textX + shift, y + shift, textW, h, label, FontFace::Label, on || !withLight ? Hex(0xF4F8FF) : Hex(0xA2ADBC));
+    DrawCentredLabel(r, textX + shift, y + shift, textW, h, label, FontFace::Label,
+                     on || !withLight ? Hex(0xF4F8FF) : Hex(0xA2ADBC));
 }
 
 // A graph background: the glass with a faint grid; the oscilloscope's has a divider between
@@ -75,7 +76,8 @@ void FramePiece(Raster& r, int x, int y, int w, int h, const std::string& edges)
 }
 
 // Title bar pieces: the left end, the filler, the right end and the middle with the caption.
-void TitlePieces(Raster& r, int y, int h, int leftX, int fillerX, int rightX, int middleX, int tile, const std::string& caption)
+void TitlePieces(Raster& r, int y, int h, int leftX, int fillerX, int rightX, int middleX, int tile,
+                 const std::string& caption)
 {
     for (int active = 1; active >= 0; --active) {
         int row = y + (active ? 0 : h + 1);
@@ -130,7 +132,7 @@ void ResizableFrame(Raster& r, const FrameLayout& f)
     ResizeGrip(r, bottomRightX + f.BottomRight - 2, bottomY + f.BottomHeight - 2);
 }
 
-}  // namespace
+} // namespace
 
 Raster EQMainSheet()
 {
@@ -210,9 +212,11 @@ Raster PlaylistSheet()
     Knob(r, 52, 53, 8, 18, false);
     Knob(r, 61, 53, 8, 18, true);
     // Menu groups: each button normal and lit, the toggle below, the strip at the left.
-    const std::vector<std::vector<std::string>> groups = {
-        {"URL", "DIR", "FILE", "ADD"}, {"ALL", "CROP", "SEL", "MISC", "REM"}, {"INV", "NONE", "ALL", "SEL"},
-        {"SORT", "INFO", "OPTS", "MISC"}, {"NEW", "SAVE", "LOAD", "LIST"}};
+    const std::vector<std::vector<std::string>> groups = {{"URL", "DIR", "FILE", "ADD"},
+                                                          {"ALL", "CROP", "SEL", "MISC", "REM"},
+                                                          {"INV", "NONE", "ALL", "SEL"},
+                                                          {"SORT", "INFO", "OPTS", "MISC"},
+                                                          {"NEW", "SAVE", "LOAD", "LIST"}};
     for (std::size_t g = 0; g < groups.size(); ++g) {
         int x0 = 62 * int(g);
         const auto& labels = groups[g];
@@ -222,7 +226,8 @@ Raster PlaylistSheet()
                 int x = x0 + (state ? 33 : 4), y = 111 + 21 * b;
                 r.Fill(x, y, 28, 20, Hex(0x2A3039));
                 ButtonFace(r, x, y, 28, 20, state == 1);
-                DrawCentredLabel(r, x + state, y + state, 28, 20, labels[std::size_t(b)], FontFace::Text, state ? GlassText : Icon);
+                DrawCentredLabel(r, x + state, y + state, 28, 20, labels[std::size_t(b)], FontFace::Text,
+                                 state ? GlassText : Icon);
             }
         int toggleY = 111 + 21 * buttons;
         r.Fill(x0 + 4, toggleY, 28, 20, Hex(0x2F3640));

@@ -12,7 +12,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string folder = std::string(argv[1]) + "/Default", winamp = std::string(argv[1]) + "/WinampDefault";
-    for (const auto& [path, written] : {std::pair{folder, WriteDefaultSkin(folder)}, {winamp, WriteWinampDefaultSkin(winamp)}})
+    for (const auto& [path, written] :
+         {std::pair{folder, WriteDefaultSkin(folder)}, {winamp, WriteWinampDefaultSkin(winamp)}})
         if (!written) {
             std::fprintf(stderr, "skingen: cannot write %s\n", path.c_str());
             return 1;

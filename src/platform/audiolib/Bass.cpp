@@ -214,6 +214,7 @@ BOOL BASS_Pause()
 void BASS_Free()
 {
     std::shared_ptr<TOutputSink> sink;
+    std::unique_ptr<TDecoder> track;
     {
         TCall call;
         if (!call->Initialised)
@@ -221,7 +222,7 @@ void BASS_Free()
         call->Mixer.SetRunning(false);
         call->Mixer.Channels().clear();
         call->Families.clear();
-        call->Mixer.CDChannel().SetDecoder(nullptr);
+        track = call->Mixer.CDChannel().SetDecoder(nullptr);
         call->Initialised = false;
         sink = std::move(call->Sink);
     }
@@ -286,10 +287,12 @@ BOOL BASS_CDInit(const char* drive, DWORD flags)
     return TRUE;
 }
 
+// A CD track's reader may be waiting on the drive: the track is dropped after the lock.
 void BASS_CDFree()
 {
+    std::unique_ptr<TDecoder> track;
     TCall call;
-    call->Mixer.CDChannel().SetDecoder(nullptr);
+    track = call->Mixer.CDChannel().SetDecoder(nullptr);
     call->CDInitialised = false;
 }
 
@@ -336,7 +339,7 @@ BOOL BASS_CDPlay(DWORD track, BOOL loop, BOOL wait)
     if (!decoder)
         return FALSE;
     TCall call;
-    call->Mixer.CDChannel().SetDecoder(std::move(decoder));
+    decoder = call->Mixer.CDChannel().SetDecoder(std::move(decoder));  // the previous track
     call->Mixer.CDChannel().Play(true);
     return TRUE;
 }

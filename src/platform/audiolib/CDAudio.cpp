@@ -75,8 +75,8 @@ public:
         length_ = (last_ - first_ + 1) * FramesPerSector;
         next_ = first_;
         reader_ = std::thread(&TCDTrackDecoder::ReadAhead, this);
-        // Playing starts with a second buffered, or what the drive gives while it spins up.
-        WaitForData(std::min<std::int64_t>(length_, 44100), std::chrono::seconds(5));
+        // Playing starts with the ring full, or with what the drive gives while it spins up.
+        WaitForData(std::min<std::int64_t>(length_, RingFrames), std::chrono::seconds(5));
     }
     ~TCDTrackDecoder() override
     {

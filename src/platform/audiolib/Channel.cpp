@@ -9,11 +9,12 @@ TChannel::TChannel(DWORD handle, std::unique_ptr<TDecoder> decoder, bool fileCha
 {
 }
 
-void TChannel::SetDecoder(std::unique_ptr<TDecoder> decoder)
+std::unique_ptr<TDecoder> TChannel::SetDecoder(std::unique_ptr<TDecoder> decoder)
 {
-    decoder_ = std::move(decoder);
+    std::swap(decoder_, decoder);
     state_ = csStopped;
     SetPosition(0);
+    return decoder;
 }
 
 void TChannel::Play(bool restart)

@@ -20,7 +20,8 @@ public:
     DWORD Handle() const { return handle_; }
     bool HasDecoder() const { return decoder_ != nullptr; }
     // Replaces the decoder (the CD channel's track); the channel is left stopped at its start.
-    void SetDecoder(std::unique_ptr<TDecoder> decoder);
+    // Returns the previous one, for the caller to drop once it has let go of the layer's lock.
+    std::unique_ptr<TDecoder> SetDecoder(std::unique_ptr<TDecoder> decoder);
     int OwnRate() const { return decoder_ ? decoder_->Rate() : MixRate; }
     int SourceChannels() const { return decoder_ ? decoder_->Channels() : 2; }
     std::int64_t Length() const { return decoder_ ? decoder_->Length() : 0; }

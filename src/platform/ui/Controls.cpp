@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QtMath>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -99,10 +100,12 @@ TControl::TControl(QWidget* parent) : QWidget(parent)
 
 void AlignControls(QWidget* parent)
 {
-    static bool aligning = false;
-    if (aligning || !parent)
+    // A parent being laid out is not laid out again from inside; its children's own children
+    // are (a nested panel resized by the layout lays out its controls).
+    static std::vector<QWidget*> aligning;
+    if (!parent || std::find(aligning.begin(), aligning.end(), parent) != aligning.end())
         return;
-    aligning = true;
+    aligning.push_back(parent);
     QRect rest = parent->rect();
     std::vector<TControl*> aligned[alClient + 1];
     for (QObject* child : parent->children())
@@ -131,7 +134,7 @@ void AlignControls(QWidget* parent)
     }
     for (TControl* c : aligned[alClient])
         place(c, rest);
-    aligning = false;
+    aligning.pop_back();
     for (TControl* c : changed)
         c->CheckSize();
 }

@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <utility>
@@ -138,6 +139,28 @@ TColor TCanvas::Pixel(int x, int y) const
 void TCanvas::SetPixel(int x, int y, TColor color)
 {
     Plot(x, y, color, pmCopy);
+    if (changed_)
+        changed_();
+}
+
+void TCanvas::PolyBezier(const std::vector<TPoint>& points)
+{
+    if (points.empty())
+        return;
+    MoveTo(points[0].X, points[0].Y);
+    for (std::size_t i = 1; i + 2 < points.size(); i += 3) {
+        const TPoint p0 = points[i - 1], p1 = points[i], p2 = points[i + 1], p3 = points[i + 2];
+        // One step per pixel of the control polygon.
+        auto leg = [](TPoint a, TPoint b) { return std::max(std::abs(b.X - a.X), std::abs(b.Y - a.Y)); };
+        const int steps = std::max(1, leg(p0, p1) + leg(p1, p2) + leg(p2, p3));
+        for (int k = 1; k <= steps; ++k) {
+            const double t = double(k) / steps, u = 1 - t;
+            const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
+            LineTo(static_cast<int>(std::lround(a * p0.X + b * p1.X + c * p2.X + d * p3.X)),
+                   static_cast<int>(std::lround(a * p0.Y + b * p1.Y + c * p2.Y + d * p3.Y)));
+        }
+    }
+    Plot(penX_, penY_, Pen.Color, Pen.Mode);
     if (changed_)
         changed_();
 }

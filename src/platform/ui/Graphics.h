@@ -6,6 +6,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 using TColor = std::int32_t;
 
@@ -22,6 +23,12 @@ struct TRect {
     int Bottom = 0;
     int Width() const { return Right - Left; }
     int Height() const { return Bottom - Top; }
+};
+
+struct TPoint {
+    int X = 0;
+    int Y = 0;
+    bool operator==(const TPoint&) const = default;
 };
 
 inline TRect Rect(int left, int top, int right, int bottom)
@@ -86,6 +93,9 @@ public:
     TColor Pixel(int x, int y) const;
     void SetPixel(int x, int y, TColor color);
     void FillRect(const TRect& rect);
+    // Cubic Bezier segments in the pen: a start point, then three points per segment (two
+    // control points and the end, which is drawn too); a shorter tail is left out.
+    void PolyBezier(const std::vector<TPoint>& points);
     // Copies Source's rectangle to Dest's top-left corner, unscaled, as far as both rectangles
     // reach; parts of the source rectangle outside the source picture leave Dest as it was.
     void CopyRect(const TRect& dest, const TCanvas& source, const TRect& sourceRect);

@@ -92,6 +92,12 @@ protected:
         AudioPlay();
     }
     TFrames Advance(std::size_t frames) { return sink->Advance(frames); }
+    // The sink runs far faster than real time; the CD's reader thread fills its ring meanwhile.
+    TFrames AdvanceCD(std::size_t frames)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return Advance(frames);
+    }
     std::int64_t Position()
     {
         AudioUpdatePosition();
@@ -199,7 +205,7 @@ TEST_F(Backend, CDTrackPlaysPausesResumesSeeksAndStops)
     EXPECT_EQ(ChannelCount, 2);
     EXPECT_EQ(CDDBID, BASS_CDGetID(BASS_CDID_CDDB));
     EXPECT_NE(CDDBID, "CDDB ID Not Found");
-    EXPECT_GT(Peak(Advance(44100)), 1000);
+    EXPECT_GT(Peak(AdvanceCD(44100)), 1000);
     EXPECT_EQ(Position(), 1);
     AudioGetLevel();  // the recording of the CD input
     EXPECT_GT(ChannelLevel & 0xFFFF, 32u);
@@ -208,7 +214,7 @@ TEST_F(Backend, CDTrackPlaysPausesResumesSeeksAndStops)
     EXPECT_EQ(Peak(Advance(4410)), 0);
     EXPECT_FALSE(Ended());
     AudioResume();
-    EXPECT_GT(Peak(Advance(4410)), 1000);
+    EXPECT_GT(Peak(AdvanceCD(4410)), 1000);
     SongPositionPercent = 50;
     AudioSeek();
     EXPECT_EQ(Position(), 2);
@@ -217,7 +223,7 @@ TEST_F(Backend, CDTrackPlaysPausesResumesSeeksAndStops)
     EXPECT_EQ(Peak(Advance(4410)), 0);
     VolumeLevel = 100;
     AudioSetVolume();
-    EXPECT_GT(Peak(Advance(4410)), 1000);
+    EXPECT_GT(Peak(AdvanceCD(4410)), 1000);
     AudioStop();
     EXPECT_EQ(PlayerState, psStopped);
     EXPECT_EQ(Peak(Advance(4410)), 0);

@@ -49,6 +49,12 @@ const FileKind Kinds[] = {
      BASS_StreamGetLength, PlayStream, BASS_ChannelGetPosition, 2.0, 0},
     {"WMA", [](const TempDir& d) { return MakeEncoded(d, "song.wma", "ffmpeg -v quiet -y -i IN -c:a wmav2 -b:a 128k OUT"); },
      CreateWma, BASS_WMA_StreamGetLength, PlayWma, BASS_WMA_ChannelGetPosition, 2.0, 0.1},
+    {"WMV",
+     [](const TempDir& d) {
+         return MakeEncoded(d, "clip.wmv", "ffmpeg -v quiet -y -f lavfi -i testsrc=size=64x48:rate=10 -i IN "
+                                           "-c:v wmv2 -c:a wmav2 -shortest OUT");
+     },
+     CreateWma, BASS_WMA_StreamGetLength, PlayWma, BASS_WMA_ChannelGetPosition, 2.0, 0.2},
     {"Module", [](const TempDir& d) { return WriteModule(d, "song.mod"); }, LoadMusic, MusicLength,
      BASS_MusicPlay, BASS_ChannelGetPosition, 1.92, 0.001},
 };

@@ -56,6 +56,19 @@ TEST(Canvas, LineLeavesOutItsEndPointAndClipsToThePicture)
     canvas.SetPixel(10, 10, clWhite);  // outside: ignored
 }
 
+TEST(Canvas, BezierWithControlPointsOnTheLinesDrawsThePolylineAndItsEnd)
+{
+    TBitmap curve(20, 10), lines(20, 10);
+    curve.Canvas().Pen.Color = lines.Canvas().Pen.Color = 0x0000FF;
+    // Two segments: (0,8) to (6,2) and on to (18,2), the control points a third of the way.
+    curve.Canvas().PolyBezier({{0, 8}, {2, 6}, {4, 4}, {6, 2}, {10, 2}, {14, 2}, {18, 2}, {19, 9}});
+    lines.Canvas().MoveTo(0, 8);
+    lines.Canvas().LineTo(6, 2);
+    lines.Canvas().LineTo(18, 2);
+    lines.Canvas().SetPixel(18, 2, 0x0000FF);
+    EXPECT_EQ(curve.Image(), lines.Image()) << "the unfinished tail (19,9) is left out";
+}
+
 TEST(Canvas, XorPenAndInvertingCopy)
 {
     TBitmap bitmap(4, 1);

@@ -14,11 +14,11 @@ TEST(DeckToggles, FourFrameStatesByTable)
         bool Inside;
     };
     const Case cases[] = {
-        {"down", 0, 0, 1, true},  {"down", 0, 2, 3, true},  {"down", 0, 1, 1, true},  {"down", 4, 4, 5, true},
-        {"down", 4, 6, 7, true},  {"up", 0, 1, 2, true},    {"up", 0, 3, 0, true},    {"up", 0, 2, 2, true},
-        {"up", 4, 5, 6, true},    {"up", 4, 7, 4, true},    {"up", 4, 4, 4, true},    {"move", 0, 1, 0, false},
-        {"move", 0, 3, 2, false}, {"move", 0, 0, 1, true},  {"move", 0, 2, 3, true},  {"move", 0, 0, 0, false},
-        {"move", 4, 5, 4, false}, {"move", 4, 7, 6, false}, {"move", 4, 4, 5, true},  {"move", 4, 6, 7, true},
+        {"down", 0, 0, 1, true},  {"down", 0, 2, 3, true},  {"down", 0, 1, 1, true}, {"down", 4, 4, 5, true},
+        {"down", 4, 6, 7, true},  {"up", 0, 1, 2, true},    {"up", 0, 3, 0, true},   {"up", 0, 2, 2, true},
+        {"up", 4, 5, 6, true},    {"up", 4, 7, 4, true},    {"up", 4, 4, 4, true},   {"move", 0, 1, 0, false},
+        {"move", 0, 3, 2, false}, {"move", 0, 0, 1, true},  {"move", 0, 2, 3, true}, {"move", 0, 0, 0, false},
+        {"move", 4, 5, 4, false}, {"move", 4, 7, 6, false}, {"move", 4, 4, 5, true}, {"move", 4, 6, 7, true},
     };
     for (const Case& c : cases) {
         const std::string e = c.Event;
@@ -47,12 +47,10 @@ TEST(DeckTimeDisplay, TextsByModeAndPause)
         const char* Shown;
     };
     const Case cases[] = {
-        {0, 3723, 3723, "+02:03", "+02:03"},  // hours are dropped
-        {1, 0, 185, "-03:05", "+03:05"},
-        {1, 185, 185, "-00:00", "+03:05"},
-        {1, 190, 185, "-00:00", "+03:05"},  // never below zero
-        {0, 59, 61, "+00:59", "+01:01"},
-        {7, 65, 100, " 01:05", "+01:40"},
+        {0, 3723, 3723, "+02:03", "+02:03"}, // hours are dropped
+        {1, 0, 185, "-03:05", "+03:05"},     {1, 185, 185, "-00:00", "+03:05"},
+        {1, 190, 185, "-00:00", "+03:05"}, // never below zero
+        {0, 59, 61, "+00:59", "+01:01"},     {7, 65, 100, " 01:05", "+01:40"},
     };
     for (const Case& c : cases) {
         int phase = 0;
@@ -99,7 +97,8 @@ TEST(DeckCPUUsage, FiveDecimalsAndZeroForSpecialValues)
 TEST(DeckDrop, NamesAreKeptWholeAndControlCharactersSkipped)
 {
     const std::string longName = "/music/" + std::string(600, 'a') + ".mp3";
-    const auto lines = DroppedFilesToPlaylistLines({"/music/One.mp3", "/music/bad\x01name.mp3", longName, "/m/tab\there.ogg"});
+    const auto lines =
+        DroppedFilesToPlaylistLines({"/music/One.mp3", "/music/bad\x01name.mp3", longName, "/m/tab\there.ogg"});
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_NE(lines[0].find("/music/One.mp3"), std::string::npos);
     EXPECT_NE(lines[1].find(longName), std::string::npos);

@@ -1,108 +1,13 @@
 // The deck on the real windows, with the generated default skin and the audio engine over a
 // manual output sink.
-#include "app/ProgramBody.h"
-#include "audio/BASSApi.h"
-#include "audio/KestrovanAudioApi.h"
+#include "DeckFixture.h"
+
 #include "equalizer/EqualizerSkinned.h"
-#include "platform/audiolib/ManualSink.h"
-#include "playlist/PlayListEditor.h"
 #include "plugins/SoniqueVisPluginRendering.h"
-#include "shell/Deck.h"
 #include "skins/SkinUnit.h"
 #include "skins/SkinnedWindows.h"
 
 #include "MessageRecorder.h"
-#include "TempDir.h"
-
-#include <QTest>
-
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <filesystem>
-
-namespace {
-
-// A 16-bit stereo 44100 Hz WAV of a quiet tone.
-std::string MakeWav(const TempDir& dir, const std::string& name, int seconds)
-{
-    auto le = [](std::uint32_t v, int bytes) {
-        std::string s;
-        for (int i = 0; i < bytes; ++i)
-            s += static_cast<char>((v >> (8 * i)) & 0xFF);
-        return s;
-    };
-    const std::uint32_t frames = 44100u * std::uint32_t(seconds), data = frames * 4;
-    std::string wav = "RIFF" + le(36 + data, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(2, 2) + le(44100, 4) +
-                      le(44100 * 4, 4) + le(4, 2) + le(16, 2) + "data" + le(data, 4);
-    for (std::uint32_t i = 0; i < frames; ++i) {
-        const auto v = static_cast<std::uint16_t>(std::lround(3000 * std::sin(i * 0.05)));
-        wav += le(v, 2) + le(v, 2);
-    }
-    return dir.write(name, wav);
-}
-
-// What the text drawer puts in a paint box of that size.
-QImage Rendered(const std::string& text, int count, const TPaintBox& like)
-{
-    TPaintBox box(nullptr);
-    box.SetBounds(0, 0, like.Width(), like.Height());
-    DrawBitmapText(text, count, 0, 0, *DeckForm->FontSmallImageList, box);
-    return box.Picture().Image();
-}
-
-bool Shows(const TImage& image, const TImageList& list, int frame)
-{
-    return image.Picture().Image() == list.Frame(frame).Image();
-}
-
-class DeckWindow : public testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        if (!AudioAPIsToLoad[1].LoadProcedure)
-            RegisterBASSApi();
-    }
-    void SetUp() override
-    {
-        ::setenv("QUORVEL_HOME", home.path().c_str(), 1);
-        ::setenv("XDG_MUSIC_DIR", home.path().c_str(), 1);
-        std::filesystem::create_directory_symlink(QUORVEL_PROGRAM_DIR "/skins", home.file("skins"));
-        sink = std::make_shared<audiolib::TManualSink>();
-        audiolib::InstallOutputSink(sink);
-        CreateAllForms();
-        DeckForm->InitializePlayer();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(DeckForm));
-        RepeatEnabled = ShuffleEnabled = false;
-        CurrentSongIndex = 0;
-    }
-    void TearDown() override
-    {
-        FreeAllForms();
-        ::unsetenv("QUORVEL_HOME");
-    }
-
-    void Fill(const std::vector<std::string>& paths)
-    {
-        TListBox& list = *PlayListEditorForm->VisualPlayListListBox;
-        list.Clear();
-        for (const std::string& path : paths)
-            list.AddItem(MakePlaylistLine(path));
-        TotalPlayListFiles = list.Count();
-    }
-    // A left click at the centre of the deck control.
-    void Click(const TControl& control)
-    {
-        const QPoint at = control.geometry().center();
-        QTest::mouseClick(DeckForm->windowHandle(), Qt::LeftButton, {}, at);
-    }
-    void Tick() { DeckForm->Timer1Timer(nullptr); }
-
-    TempDir home;
-    std::shared_ptr<audiolib::TManualSink> sink;
-};
-
-}  // namespace
 
 TEST_F(DeckWindow, TransportButtonsDriveTheEngineAndTheDisplays)
 {
@@ -117,7 +22,7 @@ TEST_F(DeckWindow, TransportButtonsDriveTheEngineAndTheDisplays)
     EXPECT_EQ(DeckForm->PlayerStatusWindow->Picture().Image(), Rendered("Playing", 7, *DeckForm->PlayerStatusWindow));
 
     sink->Advance(44100 + 4410);
-    Tick();  // the time shown is the one the previous tick fetched
+    Tick(); // the time shown is the one the previous tick fetched
     Tick();
     EXPECT_EQ(DeckForm->CurrentTimeText, "+00:01");
     EXPECT_EQ(DeckForm->TotalTimeText, "+00:03");
@@ -261,6 +166,22 @@ TEST_F(DeckWindow, AMissingSkinFolderLoadsTheDefaultSkin)
     EXPECT_TRUE(PlayListEditorForm->Visible());
 }
 
+TEST_F(DeckWindow, AFolderWithBothMainBitmapsLoadsAsTheOwnFormat)
+{
+    TempDir skins;
+    const std::string folder = skins.file("Both");
+    std::filesystem::create_directory(folder);
+    std::filesystem::copy(DefaultSkinFolder + "/DeckMain.bmp", folder);
+    std::filesystem::copy(DefaultSkinFolder + "/DeckMain.bmp", folder + "/Main.bmp");
+    SkinsFolder = skins.path();
+    SkinName = "Both";
+    SkinKind = 1;
+    DeckForm->SelectSkin();
+    EXPECT_EQ(SkinName, "Both");
+    EXPECT_EQ(SkinsFolder, skins.path());
+    EXPECT_EQ(SkinKind, 0);
+}
+
 TEST_F(DeckWindow, ASkinThatFailsToLoadIsReportedOnceAndTheWindowsComeBack)
 {
     TempDir broken;
@@ -269,9 +190,8 @@ TEST_F(DeckWindow, ASkinThatFailsToLoadIsReportedOnceAndTheWindowsComeBack)
     SkinName = ".";
     const std::string defaults = DefaultSkinFolder;
     DefaultSkinFolder = broken.path() + "/.";
-    Messages().Expect("Quorvel Audio Player v1.3",
-                      "Cannot load the skin " + broken.path() + "/.:\rCannot open file " + broken.path() +
-                          "/./PlayButtons.bmp");
+    Messages().Expect("Quorvel Audio Player v1.3", "Cannot load the skin " + broken.path() + "/.:\rCannot open file " +
+                                                       broken.path() + "/./PlayButtons.bmp");
     DeckForm->SelectSkin();
     EXPECT_TRUE(DeckForm->Visible());
     EXPECT_TRUE(PlayListEditorForm->Visible());
@@ -303,4 +223,51 @@ TEST_F(DeckWindow, RedrawingTheControlsRestoresKnobsAndSizes)
     for (int n = 1; n <= 10; ++n)
         EXPECT_TRUE(Shows(SkinComponent<TImage>(swEqualizer, "EQBandButton" + std::to_string(n)), knobs, 0)) << n;
     EXPECT_EQ(EQBandPositions[3], 50);
+}
+
+TEST_F(DeckWindow, DraggingTheVolumeKnobSetsTheVolumeAndShowsItInTheArtistWindow)
+{
+    QWindow* window = DeckForm->windowHandle();
+    TImage& knob = *DeckForm->VolumeButton;
+    const int before = VolumeLevel;
+    const QPoint press = knob.geometry().center();
+    QTest::mousePress(window, Qt::LeftButton, {}, press);
+    QTest::mouseMove(window, press + QPoint(0, -30));
+    EXPECT_GT(VolumeLevel, before);
+    EXPECT_EQ(VolumeLevel, VolumeSliderRecord.Position);
+    EXPECT_FALSE(DeckForm->TextScrollingEnabled);
+    EXPECT_EQ(DeckForm->SongArtistWindow->Picture().Image(),
+              Rendered("Volume:" + VolumeText, DeckForm->ArtistWindowChars.Chars, *DeckForm->SongArtistWindow));
+    QTest::mouseMove(window, press + QPoint(0, -200));
+    EXPECT_EQ(VolumeLevel, 100) << "the knob stops at the top of its track";
+    QTest::mouseRelease(window, Qt::LeftButton, {}, press + QPoint(0, -200));
+    EXPECT_TRUE(DeckForm->TextScrollingEnabled);
+    EXPECT_TRUE(Shows(knob, *DeckForm->VolumeButtonImageList, 1));
+    EXPECT_EQ(knob.Top(), DeckForm->VolumeImage->Top());
+}
+
+TEST_F(DeckWindow, DoubleClickingTheBalanceKnobCentresIt)
+{
+    SetCentredSlider(*DeckForm->BalanceButton, *DeckForm->BalanceImage, *DeckForm->BalanceImageList,
+                     BalanceSliderRecord, 10);
+    QTest::mouseDClick(DeckForm->windowHandle(), Qt::LeftButton, {}, DeckForm->BalanceButton->geometry().center());
+    EXPECT_EQ(BalanceLevel, 50);
+    EXPECT_EQ(BalanceSliderRecord.ImageIndex, 0);
+    EXPECT_TRUE(Shows(*DeckForm->BalanceImage, *DeckForm->BalanceImageList, 0));
+}
+
+TEST_F(DeckWindow, TheTitleBarDragMovesTheDeckAndTheWindowsDockedToIt)
+{
+    DeckForm->move(100, 100);
+    EqualizerFormSkinned->move(100, 230);
+    EqualizerFormSkinned->SnappedTo = soSnappedToDeck;
+    EqualizerFormSkinned->SnappedSide = soSnappedBottom;
+    QWindow* window = DeckForm->windowHandle();
+    QTest::mousePress(window, Qt::LeftButton, {}, QPoint(150, 7));
+    QTest::mouseMove(window, QPoint(180, 27));
+    // The pointer stays where it held the title bar, which has moved with the window.
+    QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(150, 7));
+    EXPECT_EQ(DeckForm->geometry().topLeft(), QPoint(130, 120));
+    EXPECT_EQ(EqualizerFormSkinned->geometry().topLeft(), QPoint(130, 250));
+    EXPECT_EQ(EqualizerFormSkinned->SnappedTo, soSnappedToDeck);
 }

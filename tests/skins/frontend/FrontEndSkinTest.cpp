@@ -1,7 +1,7 @@
 #include "SkinnedWindowsFixture.h"
 
-#include "platform/ui/Controls.h"
 #include "TempDir.h"
+#include "platform/ui/Controls.h"
 
 #include <QImage>
 
@@ -19,7 +19,7 @@ QSize FullSheetExtent(const TSkinSheet& sheet)
     return extent;
 }
 
-}  // namespace
+} // namespace
 
 class FrontEndSkinLoad : public SkinnedWindowsTest {};
 
@@ -39,7 +39,8 @@ TEST_F(FrontEndSkinLoad, EveryPieceLandsInItsPictureOrFrame)
         if (sheet.FileName == &EQMainBitmapFile)
             for (int i = 0; i <= 32; ++i)
                 for (int x : {SpectrumColorsX, OscilloscopeColorsX, SpareColorsX})
-                    image.setPixel(x, ColorColumnsBottom - i, ColorToQColor(PieceColor(1000 + 3 * i + (x - 196) / 2)).rgb());
+                    image.setPixel(x, ColorColumnsBottom - i,
+                                   ColorToQColor(PieceColor(1000 + 3 * i + (x - 196) / 2)).rgb());
         SaveBitmap(image, skin.file(*sheet.FileName));
     }
     skin.write("Playlist.txt", "Normal=#102030\r\n");
@@ -55,34 +56,39 @@ TEST_F(FrontEndSkinLoad, EveryPieceLandsInItsPictureOrFrame)
     }
 
     // Where some of the pieces stand in their sheets, as the format fixes them.
-    ExpectSpots({
-        {&ButtonsBitmapFile, 30, 20, swDeck, "PlayerMainButtonsImageList", 3},
-        {&ButtonsBitmapFile, 150, 0, swDeck, "PlayerMainButtonsImageList", 10},
-        {&EQPLButtonsBitmapFile, 55, 48, swDeck, "EQPLButtonImageList", 7},
-        {&MP3MODCDBitmapFile, 120, 32, swDeck, "MP3MODCDImageList", 10},
-        {&VolumeBitmapFile, 338, 5, swDeck, "VolumeButtonImageList", 1},
-        {&VolumeBitmapFile, 325, 0, swDeck, "VolumeImageList", 25},
-        {&PitchBitmapFile, 5, 338, swDeck, "PitchButtonImageList", 1},
-        {&PosBarBitmapFile, 26, 390, swDeck, "PosBarButtonImageList", 1},
-        {&MonoStereoBitmapFile, 32, 13, swDeck, "MonoStereoButtonImageList", 3},
-        {&PlayPauseBitmapFile, 39, 0, swDeck, "TransmissionImageList", 1},
-        {&TextFontBitmapFile, 24, 52, swDeck, "FontSmallImageList", 94},
-        {&TextFontBitmapFile, 0, 39, swDeck, "FontSmallImageList", 65},
-        {&NumbersBitmapFile, 104, 0, swDeck, "NumbersImageList", 13},
-        {&EQMainBitmapFile, 221, 236, swEqualizer, "EQAutoButtonImageList", 3},
-        {&EQMainBitmapFile, 0, 241, swEqualizer, "EQBandsImageList", 14},
-        {&EQMainBitmapFile, 157, 307, swEqualizer, "EQDiagramImageList", 1},
-        {&VisualsBitmapFile, 403, 34, swEqualizer, "EQVisualEffectsVolLevelImageList", 31},
-        {&PlaylistBitmapFile, 153, 21, swPlaylist, "PLTitleBarRestImageList", 5},
-        {&PlaylistBitmapFile, 95, 174, swPlaylist, "PLMenuButtonsImageList", 13},
-        {&PlaylistBitmapFile, 281, 153, swPlaylist, "PLMenuButtonsImageList", 31},
-        {&VisExBitmapFile, 62, 32, swVisEx, "VisExTitleBarButtonsImageList", 3},
-        }, pieceColors);
-    const std::pair<const char*, std::pair<int, int>> pictures[] = {
-        {"ToggleMenu2Button", {66, 195}}, {"ToggleMenu5Button", {252, 174}}, {"PLMenu5Image", {248, 111}},
-        {"PLBottomRightImage", {126, 72}}, {"PLBottomExtraImage2", {205, 0}}};
+    ExpectSpots(
+        {
+            {&ButtonsBitmapFile, 30, 20, swDeck, "PlayerMainButtonsImageList", 3},
+            {&ButtonsBitmapFile, 150, 0, swDeck, "PlayerMainButtonsImageList", 10},
+            {&EQPLButtonsBitmapFile, 55, 48, swDeck, "EQPLButtonImageList", 7},
+            {&MP3MODCDBitmapFile, 120, 32, swDeck, "MP3MODCDImageList", 10},
+            {&VolumeBitmapFile, 338, 5, swDeck, "VolumeButtonImageList", 1},
+            {&VolumeBitmapFile, 325, 0, swDeck, "VolumeImageList", 25},
+            {&PitchBitmapFile, 5, 338, swDeck, "PitchButtonImageList", 1},
+            {&PosBarBitmapFile, 26, 390, swDeck, "PosBarButtonImageList", 1},
+            {&MonoStereoBitmapFile, 32, 13, swDeck, "MonoStereoButtonImageList", 3},
+            {&PlayPauseBitmapFile, 39, 0, swDeck, "TransmissionImageList", 1},
+            {&TextFontBitmapFile, 24, 52, swDeck, "FontSmallImageList", 94},
+            {&TextFontBitmapFile, 0, 39, swDeck, "FontSmallImageList", 65},
+            {&NumbersBitmapFile, 104, 0, swDeck, "NumbersImageList", 13},
+            {&EQMainBitmapFile, 221, 236, swEqualizer, "EQAutoButtonImageList", 3},
+            {&EQMainBitmapFile, 0, 241, swEqualizer, "EQBandsImageList", 14},
+            {&EQMainBitmapFile, 157, 307, swEqualizer, "EQDiagramImageList", 1},
+            {&VisualsBitmapFile, 403, 34, swEqualizer, "EQVisualEffectsVolLevelImageList", 31},
+            {&PlaylistBitmapFile, 153, 21, swPlaylist, "PLTitleBarRestImageList", 5},
+            {&PlaylistBitmapFile, 95, 174, swPlaylist, "PLMenuButtonsImageList", 13},
+            {&PlaylistBitmapFile, 281, 153, swPlaylist, "PLMenuButtonsImageList", 31},
+            {&VisExBitmapFile, 62, 32, swVisEx, "VisExTitleBarButtonsImageList", 3},
+        },
+        pieceColors);
+    const std::pair<const char*, std::pair<int, int>> pictures[] = {{"ToggleMenu2Button", {66, 195}},
+                                                                    {"ToggleMenu5Button", {252, 174}},
+                                                                    {"PLMenu5Image", {248, 111}},
+                                                                    {"PLBottomRightImage", {126, 72}},
+                                                                    {"PLBottomExtraImage2", {205, 0}}};
     for (const auto& [name, corner] : pictures)
-        EXPECT_EQ(PixelOf(Get<TImage>(swPlaylist, name).Picture(), 0, 0), pieceColors[PlaylistBitmapFile][corner]) << name;
+        EXPECT_EQ(PixelOf(Get<TImage>(swPlaylist, name).Picture(), 0, 0), pieceColors[PlaylistBitmapFile][corner])
+            << name;
 }
 
 TEST_F(FrontEndSkinLoad, GeneratedDefaultSkinLoadsWithoutFallbackAndEveryPieceLiesInsideItsBitmap)
@@ -155,11 +161,11 @@ TEST_F(FrontEndSkinLoad, SetsTheFormatsSizesPlacesSliderValuesAndShowsItsOwnCont
         QRect Bounds;
     };
     const Place places[] = {
-        {swDeck, "PlayButton", {88, 108, 30, 20}},          {swDeck, "EjectButton", {213, 108, 30, 20}},
-        {swDeck, "VolumeButton", {266, 29, 11, 5}},         {swDeck, "PitchButton", {266, 97, 5, 11}},
-        {swDeck, "SongArtistWindow", {57, 17, 192, 13}},    {swDeck, "KhzTextWindow", {191, 56, 40, 13}},
-        {swEqualizer, "EQBandImage10", {228, 58, 13, 65}},  {swEqualizer, "EQBandButton4", {121, 64, 11, 11}},
-        {swPlaylist, "PLTextWindow", {150, 11, 120, 13}},   {swPlaylist, "ToggleMenu5Button", {129, 8, 28, 20}},
+        {swDeck, "PlayButton", {88, 108, 30, 20}},         {swDeck, "EjectButton", {213, 108, 30, 20}},
+        {swDeck, "VolumeButton", {266, 29, 11, 5}},        {swDeck, "PitchButton", {266, 97, 5, 11}},
+        {swDeck, "SongArtistWindow", {57, 17, 192, 13}},   {swDeck, "KhzTextWindow", {191, 56, 40, 13}},
+        {swEqualizer, "EQBandImage10", {228, 58, 13, 65}}, {swEqualizer, "EQBandButton4", {121, 64, 11, 11}},
+        {swPlaylist, "PLTextWindow", {150, 11, 120, 13}},  {swPlaylist, "ToggleMenu5Button", {129, 8, 28, 20}},
         {swVisEx, "VisExTextWindow", {150, 6, 150, 13}},
     };
     for (const Place& p : places)
@@ -208,4 +214,20 @@ TEST_F(FrontEndSkinLoad, AFileMissingFromBothFoldersStopsTheLoadAtItsStep)
     EXPECT_FALSE(Get<TImage>(swPlaylist, "PLBottomLeftImage").Picture().Empty());
     EXPECT_TRUE(Get<TImage>(swVisEx, "VisExBottomLeftImage").Picture().Empty());
     EXPECT_EQ(deck_->Width(), 10) << "the later steps did not run";
+}
+
+TEST_F(FrontEndSkinLoad, ABitmapSmallerThanItsPiecesStillLoads)
+{
+    TempDir skin;
+    QImage tiny(10, 10, QImage::Format_RGB32);
+    tiny.fill(QColor(0, 200, 0));
+    SaveBitmap(tiny, skin.file("DeckMain.bmp"));
+
+    loader_.LoadSkin(skin.path());
+
+    const TBitmap& background = Deck<TImage>("MainImage").Picture();
+    EXPECT_EQ(background.Width(), 300);
+    EXPECT_EQ(PixelOf(background, 5, 5), TColor(0x00C800));
+    EXPECT_EQ(PixelOf(background, 200, 100), clBlack);
+    EXPECT_EQ(Deck<TImageList>("TitleBarButtonsImageList").Count(), 6);
 }

@@ -82,14 +82,16 @@ inline void ExpectPiecesLanded(const TSkinSheet& sheet, TPieceColors& colors, in
         QObject* target = SkinnedWindows.Window(sheet.Window).FindComponent(p.Target);
         auto* list = dynamic_cast<TImageList*>(target);
         const TBitmap got = list ? list->Frame(nextFrame[p.Target]++) : dynamic_cast<TImage*>(target)->Picture();
-        const std::string what = *sheet.FileName + " " + p.Target + " at " + std::to_string(p.X) + "," + std::to_string(p.Y);
+        const std::string what =
+            *sheet.FileName + " " + p.Target + " at " + std::to_string(p.X) + "," + std::to_string(p.Y);
         ASSERT_FALSE(got.Empty()) << what;
         const QRect r = PieceRect(sheet, p);
         const int w = std::min(r.width(), got.Width()), h = std::min(r.height(), got.Height());
         EXPECT_EQ(PixelOf(got, 0, 0), want) << what;
         EXPECT_EQ(PixelOf(got, w - 1, h - 1), want) << what;
         if (w < got.Width() || h < got.Height())
-            EXPECT_EQ(PixelOf(got, got.Width() - 1, got.Height() - 1), clBlack) << what << ": blank beyond the rectangle";
+            EXPECT_EQ(PixelOf(got, got.Width() - 1, got.Height() - 1), clBlack)
+                << what << ": blank beyond the rectangle";
     }
     for (const auto& [list, count] : nextFrame)
         EXPECT_EQ(SkinComponent<TImageList>(sheet.Window, list).Count(), count + extraFrames) << list;
@@ -115,7 +117,8 @@ struct TSheetSpot {
 inline void ExpectSpots(std::initializer_list<TSheetSpot> spots, TPieceColors& colors)
 {
     for (const TSheetSpot& s : spots)
-        EXPECT_EQ(PixelOf(SkinComponent<TImageList>(s.Window, s.List).Frame(s.Frame), 0, 0), (colors[*s.File][{s.X, s.Y}]))
+        EXPECT_EQ(PixelOf(SkinComponent<TImageList>(s.Window, s.List).Frame(s.Frame), 0, 0),
+                  (colors[*s.File][{s.X, s.Y}]))
             << *s.File << " " << s.X << "," << s.Y;
 }
 
@@ -124,7 +127,8 @@ inline TForm* MakeWindow(const std::string& name, std::vector<TComponentDescript
 {
     for (TComponentDescription& c : components)
         c.Events.clear();
-    auto* form = new TForm(TFormDescription{.Name = name, .Width = 300, .Height = 130, .Components = std::move(components)});
+    auto* form =
+        new TForm(TFormDescription{.Name = name, .Width = 300, .Height = 130, .Components = std::move(components)});
     form->Create();
     return form;
 }

@@ -24,7 +24,7 @@ QSize FullSheetExtent(const TSkinSheet& sheet)
     return sheet.FileName == &MainBitmapFile ? QSize(275, 116) : SheetExtent(sheet);
 }
 
-}  // namespace
+} // namespace
 
 class WinAmpSkinLoad : public SkinnedWindowsTest {
 protected:
@@ -54,7 +54,7 @@ TEST_F(WinAmpSkinLoad, EveryPieceLandsInItsPictureOrFrame)
         QImage image(FullSheetExtent(sheet), QImage::Format_RGB32);
         image.fill(ColorToQColor(background));
         PaintPieces(sheet, image, colors, n);
-        if (sheet.FileName == &VisExBitmapFile)  // what the filler copies must replace
+        if (sheet.FileName == &VisExBitmapFile) // what the filler copies must replace
             FillRect(image, {152, 81, 50, 38}, stray);
         if (sheet.FileName == &MainBitmapFile)
             image.setPixel(274, 115, ColorToQColor(stray).rgb());
@@ -69,31 +69,33 @@ TEST_F(WinAmpSkinLoad, EveryPieceLandsInItsPictureOrFrame)
     winamp_.LoadSkin(skin.path());
 
     for (const TSkinSheet& sheet : WinAmpSkinSheets())
-        ExpectPiecesLanded(sheet, colors, sheet.FileName == &NumbersBitmapFile ? 1 : 0);  // and the minus sign
+        ExpectPiecesLanded(sheet, colors, sheet.FileName == &NumbersBitmapFile ? 1 : 0); // and the minus sign
 
     // Where some of the pieces stand in their sheets, as the format fixes them.
-    ExpectSpots({
-        {&ButtonsBitmapFile, 115, 16, swDeck, "PlayerMainButtonsImageList", 11},
-        {&ShuffleRepeatBitmapFile, 46, 61, swDeck, "EQPLButtonImageList", 1},
-        {&ShuffleRepeatBitmapFile, 23, 61, swDeck, "EQPLButtonImageList", 4},
-        {&ShuffleRepeatBitmapFile, 28, 45, swDeck, "ShuffleButtonImageList", 3},
-        {&TitleBarBitmapFile, 9, 18, swDeck, "TitleBarButtonsImageList", 7},
-        {&VolumeBitmapFile, 0, 405, swDeck, "VolumeImageList", 27},
-        {&VolumeBitmapFile, 15, 422, swDeck, "VolumeButtonImageList", 1},
-        {&BalanceBitmapFile, 9, 405, swDeck, "PitchImageList", 27},
-        {&BalanceBitmapFile, 0, 422, swDeck, "PitchButtonImageList", 0},
-        {&PosBarBitmapFile, 278, 0, swDeck, "PosBarButtonImageList", 1},
-        {&MonoStereoBitmapFile, 29, 12, swDeck, "MonoStereoButtonImageList", 3},
-        {&TextFontBitmapFile, 150, 12, swDeck, "FontSmallImageList", 92},
-        {&NumbersBitmapFile, 81, 0, swDeck, "NumbersImageList", 9},
-        {&EQMainBitmapFile, 187, 119, swEqualizer, "EQOnButtonImageList", 3},
-        {&EQMainBitmapFile, 0, 125, swEqualizer, "EQTitleBarButtonsImageList", 3},
-        {&EQMainBitmapFile, 208, 229, swEqualizer, "EQBandsImageList", 27},
-        {&PlaylistBitmapFile, 167, 3, swPlaylist, "PLTitleBarButtonsImageList", 2},
-        {&PlaylistBitmapFile, 227, 149, swPlaylist, "PLMenuButtonsImageList", 31},
-        {&PlaylistBitmapFile, 77, 168, swPlaylist, "PLMenuButtonsImageList", 13},
-        {&VisExBitmapFile, 148, 42, swVisEx, "VisExTitleBarButtonsImageList", 3},
-        }, colors);
+    ExpectSpots(
+        {
+            {&ButtonsBitmapFile, 115, 16, swDeck, "PlayerMainButtonsImageList", 11},
+            {&ShuffleRepeatBitmapFile, 46, 61, swDeck, "EQPLButtonImageList", 1},
+            {&ShuffleRepeatBitmapFile, 23, 61, swDeck, "EQPLButtonImageList", 4},
+            {&ShuffleRepeatBitmapFile, 28, 45, swDeck, "ShuffleButtonImageList", 3},
+            {&TitleBarBitmapFile, 9, 18, swDeck, "TitleBarButtonsImageList", 7},
+            {&VolumeBitmapFile, 0, 405, swDeck, "VolumeImageList", 27},
+            {&VolumeBitmapFile, 15, 422, swDeck, "VolumeButtonImageList", 1},
+            {&BalanceBitmapFile, 9, 405, swDeck, "PitchImageList", 27},
+            {&BalanceBitmapFile, 0, 422, swDeck, "PitchButtonImageList", 0},
+            {&PosBarBitmapFile, 278, 0, swDeck, "PosBarButtonImageList", 1},
+            {&MonoStereoBitmapFile, 29, 12, swDeck, "MonoStereoButtonImageList", 3},
+            {&TextFontBitmapFile, 150, 12, swDeck, "FontSmallImageList", 92},
+            {&NumbersBitmapFile, 81, 0, swDeck, "NumbersImageList", 9},
+            {&EQMainBitmapFile, 187, 119, swEqualizer, "EQOnButtonImageList", 3},
+            {&EQMainBitmapFile, 0, 125, swEqualizer, "EQTitleBarButtonsImageList", 3},
+            {&EQMainBitmapFile, 208, 229, swEqualizer, "EQBandsImageList", 27},
+            {&PlaylistBitmapFile, 167, 3, swPlaylist, "PLTitleBarButtonsImageList", 2},
+            {&PlaylistBitmapFile, 227, 149, swPlaylist, "PLMenuButtonsImageList", 31},
+            {&PlaylistBitmapFile, 77, 168, swPlaylist, "PLMenuButtonsImageList", 13},
+            {&VisExBitmapFile, 148, 42, swVisEx, "VisExTitleBarButtonsImageList", 3},
+        },
+        colors);
     for (int b = 1; b <= 10; ++b)
         EXPECT_EQ(PixelOf(Get<TImage>(swEqualizer, Numbered("EQBandImage", b)).Picture(), 0, 0),
                   (colors[EQMainBitmapFile][{13 + 15 * b, 164}]))
@@ -129,7 +131,8 @@ TEST_F(WinAmpSkinLoad, GeneratedDefaultSkinLoadsWithoutFallbackAndEveryPieceLies
     winamp_.SetSkinFileNames();
     winamp_.SetControlsSizes();
     for (const TSkinSheet& sheet : WinAmpSkinSheets())
-        for (const std::string* file : {sheet.FileName, sheet.FileName == &NumbersBitmapFile ? &NumbersExBitmapFile : sheet.FileName}) {
+        for (const std::string* file :
+             {sheet.FileName, sheet.FileName == &NumbersBitmapFile ? &NumbersExBitmapFile : sheet.FileName}) {
             const QImage image(QString::fromStdString(GeneratedWinampSkin() + "/" + *file));
             ASSERT_FALSE(image.isNull()) << *file;
             const QSize extent = FullSheetExtent(sheet);
@@ -159,7 +162,7 @@ TEST_F(WinAmpSkinLoad, FolderWithOnlyMainBmpLoadsTheRestFromTheDefaultWinampSkin
     std::filesystem::copy(GeneratedWinampSkin(), defaults.path(), std::filesystem::copy_options::recursive);
     SaveBitmap(main, defaults.file("nums_ex.bmp"));
     DefaultWinampSkinFolder = defaults.path();
-    loader_.LoadSkin(GeneratedDefaultSkin());  // an own-format skin before
+    loader_.LoadSkin(GeneratedDefaultSkin()); // an own-format skin before
     const TColor spectrum = EQSpectrumColors[5];
 
     winamp_.LoadSkin(skin.path());
@@ -189,7 +192,8 @@ TEST_F(WinAmpSkinLoad, SetsTheFormatsSizesPlacesSliderValuesAndHidesTheOwnFormat
 
     winamp_.LoadSkin(GeneratedWinampSkin());
 
-    for (const char* name : {"MP3Button", "MODButton", "CDButton", "SongTitleWindow", "SongTotalTimeWindow", "PitchImage", "PitchButton"})
+    for (const char* name :
+         {"MP3Button", "MODButton", "CDButton", "SongTitleWindow", "SongTotalTimeWindow", "PitchImage", "PitchButton"})
         EXPECT_TRUE(Deck<TControl>(name).isHidden()) << name;
     EXPECT_FALSE(Deck<TControl>("PlayerStatusWindow").isHidden());
     for (const char* name : {"EQMainMenuButton", "EQLeftVolLevelCanvas", "EQRightVolLevelCanvas"})
@@ -201,14 +205,22 @@ TEST_F(WinAmpSkinLoad, SetsTheFormatsSizesPlacesSliderValuesAndHidesTheOwnFormat
         QRect Bounds;
     };
     const Place places[] = {
-        {swDeck, "PlayButton", {39, 88, 23, 18}},        {swDeck, "EjectButton", {137, 90, 20, 16}},
-        {swDeck, "RepeatButton", {210, 90, 28, 15}},     {swDeck, "VolumeButton", {150, 58, 14, 11}},
-        {swDeck, "BalanceButton", {189, 58, 14, 11}},    {swDeck, "PitchButton", {89, 97, 14, 11}},
-        {swDeck, "SongArtistWindow", {111, 27, 155, 6}}, {swDeck, "PlayerStatusWindow", {25, 44, 76, 16}},
-        {swDeck, "CloseWindowButton", {264, 3, 9, 9}},   {swEqualizer, "EQBandImage10", {240, 38, 14, 63}},
-        {swEqualizer, "EQBandButton4", {133, 64, 11, 11}}, {swEqualizer, "EQPreAmpButton", {22, 64, 11, 11}},
-        {swEqualizer, "EQDiagramImageCanvas", {86, 17, 113, 19}}, {swPlaylist, "PLTextWindow", {158, 11, 80, 6}},
-        {swPlaylist, "ToggleMenu5Button", {256, 8, 22, 18}}, {swVisEx, "VisExTextWindow", {150, 16, 80, 6}},
+        {swDeck, "PlayButton", {39, 88, 23, 18}},
+        {swDeck, "EjectButton", {137, 90, 20, 16}},
+        {swDeck, "RepeatButton", {210, 90, 28, 15}},
+        {swDeck, "VolumeButton", {150, 58, 14, 11}},
+        {swDeck, "BalanceButton", {189, 58, 14, 11}},
+        {swDeck, "PitchButton", {89, 97, 14, 11}},
+        {swDeck, "SongArtistWindow", {111, 27, 155, 6}},
+        {swDeck, "PlayerStatusWindow", {25, 44, 76, 16}},
+        {swDeck, "CloseWindowButton", {264, 3, 9, 9}},
+        {swEqualizer, "EQBandImage10", {240, 38, 14, 63}},
+        {swEqualizer, "EQBandButton4", {133, 64, 11, 11}},
+        {swEqualizer, "EQPreAmpButton", {22, 64, 11, 11}},
+        {swEqualizer, "EQDiagramImageCanvas", {86, 17, 113, 19}},
+        {swPlaylist, "PLTextWindow", {158, 11, 80, 6}},
+        {swPlaylist, "ToggleMenu5Button", {256, 8, 22, 18}},
+        {swVisEx, "VisExTextWindow", {150, 16, 80, 6}},
     };
     for (const Place& p : places)
         EXPECT_EQ(Get<TControl>(p.Window, p.Name).geometry(), p.Bounds) << p.Name;

@@ -13,7 +13,7 @@ constexpr TColor Rgb(int r, int g, int b)
     return r + g * 256 + b * 65536;
 }
 
-}  // namespace
+} // namespace
 
 TEST(VisColorLine, ReadsThreeNumbersWhateverTheSeparatorAndIgnoresWhatFollows)
 {
@@ -60,7 +60,7 @@ TEST(VisColorFile, LinesLandReversedAndMirroredAndAMalformedOrMissingLineKeepsIt
     std::vector<std::string> lines = {"1,0,0", "oops"};
     for (int k = 0; k < 16; ++k)
         lines.push_back(std::to_string(10 + k) + ",0,0");
-    lines.insert(lines.end(), {"40,0,0", "41,0,0", "42,0,0"});  // lines 18 to 20; 21 and 22 missing
+    lines.insert(lines.end(), {"40,0,0", "41,0,0", "42,0,0"}); // lines 18 to 20; 21 and 22 missing
 
     ApplyVisColorLines(lines);
 

@@ -1,0 +1,150 @@
+#include "playlist/PlayListAdd.h"
+
+#include "platform/Conversions.h"
+#include "platform/Paths.h"
+#include "playlist/PlaylistLine.h"
+#include "tags/ID3v1.h"
+#include "tags/ID3v2.h"
+#include "tags/OggVorbis.h"
+#include "tags/WMAfile.h"
+
+#include <algorithm>
+#include <filesystem>
+
+const char* const OpenSongFilesFilter =
+    "All Supported Files|*.mp3;*.mp2;*.mp1;*.wma;*.wmv;*.wav;*.ogg;*.mod;*.xm;*.s3m;*.it;*.mo3;*.mtm;*.umx;*.cda|"
+    "All Stream Files (*.mp3;*.mp2;*.mp1;*.wma;*.wmv;*.wav;*.ogg)|*.mp3;*.mp2;*.mp1;*.wma;*.wmv;*.wav;*.ogg|"
+    "All Module Files (*.mod;*.xm;*.s3m;*.it;*.mo3;*.mtm;*.umx)|*.mod;*.xm;*.s3m;*.it;*.mo3;*.mtm;*.umx|"
+    "CDDA Audio Tracks (*.cda)|*.cda|"
+    "MPEG Audio  files (*.mp3;*.mp2;*.mp1) |*.mp3;*.mp2;*.mp1|"
+    "Windows Audio Files (*.wav)|*.wav|"
+    "Windows Media Audio Files (*.wma;*.wmv)|*.wma;*.wmv|"
+    "Ogg Vorbis Files (*.ogg)|*.ogg|"
+    "Protracker Modules (*.mod)|*.mod|"
+    "Fast Tracker Modules (*.xm)|*.xm|"
+    "Scream Tracker Modules (*.s3m)|*.s3m|"
+    "Impulse Tracker Modules (*.it)|*.it|"
+    "MO3 Encoder Files (*.mo3)|*.mo3|"
+    "Multi Tracker Modules (*.mtm)|*.mtm|"
+    "Unreal music Files (*.umx)|*.umx|"
+    "All files (*.*)|*.*";
+
+const char* const SongFolderMasks[13] = {"*.mp3", "*.mp2", "*.mp1", "*.wma", "*.wmv", "*.wav", "*.ogg",
+                                         "*.xm",  "*.mod", "*.s3m", "*.it",  "*.mtm", "*.umx"};
+
+bool IsAcceptableSongName(const std::string& Name)
+{
+    const bool control = std::any_of(Name.begin(), Name.end(), [](char c) {
+        const auto code = static_cast<unsigned char>(c);
+        return code < 32 || code == 127;
+    });
+    return !Name.empty() && !control && IsStorableInPlaylistLine(Name);
+}
+
+std::vector<std::string> SongNamesToPlaylistLines(const std::vector<std::string>& Names)
+{
+    std::vector<std::string> lines;
+    for (const std::string& name : Names)
+        if (IsAcceptableSongName(name))
+            lines.push_back(MakePlaylistLine(name));
+    return lines;
+}
+
+namespace {
+
+// "*.ext" against a name, ASCII letter case ignored.
+bool MatchesMask(const std::string& Name, const std::string& Mask)
+{
+    const std::string tail = Mask.substr(1);
+    return Name.size() >= tail.size() && SameText(Name.substr(Name.size() - tail.size()), tail);
+}
+
+} // namespace
+
+void AddDirFilesByMask(const std::string& Folder, const std::string& Mask, std::vector<std::string>& Lines)
+{
+    const std::string folder = FolderWithoutTrailingSlash(Folder);
+    std::vector<std::string> names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder.empty() ? "/" : folder, error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (MatchesMask(name, Mask))
+            names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        const std::string path = folder == "/" ? "/" + name : folder + "/" + name;
+        if (IsAcceptableSongName(path))
+            Lines.push_back(MakePlaylistLine(path));
+    }
+}
+
+std::string FolderWithoutTrailingSlash(const std::string& Folder)
+{
+    std::string folder = Folder;
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder;
+}
+
+namespace {
+
+// Title or artist from a tag, the file-name guess when it is empty.
+std::string TagOrGuess(const std::string& Tag, const std::string& Guess)
+{
+    const std::string trimmed = Trim(Tag);
+    return trimmed.empty() ? Guess : trimmed;
+}
+
+// Writes the tag's (or, without a tag, the file name's) artist and title into the line;
+// KeepWithoutTag leaves the line as it is when no tag was found.
+template <class TTag>
+void ApplyTag(const std::string& Path, std::string& Line, bool KeepWithoutTag)
+{
+    TTag tag;
+    if (!tag.ReadFromFile(Path))
+        return;
+    std::string artist, title;
+    SplitFileNameToArtistTitle(Path, artist, title);
+    bool found = false;
+    if constexpr (requires { tag.TagFound(); })
+        found = tag.TagFound();
+    else
+        found = tag.HeaderFound();
+    if (found) {
+        title = TagOrGuess(tag.Title(), title);
+        artist = TagOrGuess(tag.Artist(), artist);
+    } else if (KeepWithoutTag) {
+        return;
+    }
+    SetSongTitle(title, Line);
+    SetSongArtist(artist, Line);
+}
+
+} // namespace
+
+void ReadArtistTitleFromTags(std::string& Line)
+{
+    const std::string path = GetSongPath(Line);
+    if (path.empty() || !FileExists(path))
+        return;
+    const std::string ext = UpperCase(ExtractFileExt(path));
+    if (ext == ".OGG") {
+        ApplyTag<TOggVorbis>(path, Line, false);
+    } else if (ext == ".WMA") {
+        ApplyTag<TWMAfile>(path, Line, false);
+    } else if (ext == ".MP3" || ext == ".MP2" || ext == ".MP1") {
+        ApplyTag<TID3v1>(path, Line, false);
+        ApplyTag<TID3v2>(path, Line, true);
+    }
+}
+
+void GetFileInfoFromTagID(std::vector<std::string>& Lines)
+{
+    for (std::string& line : Lines)
+        if (!IsCDEntry(line))
+            ReadArtistTitleFromTags(line);
+}
+
+bool IsCDEntry(const std::string& Line) { return UpperCase(ExtractFileExt(GetSongPath(Line))) == ".CDA"; }

@@ -1,0 +1,32 @@
+#pragma once
+// Songs entering the playlist: file names made into playlist lines, a folder's songs by mask,
+// and artist and title refreshed from the files' tags.
+#include <string>
+#include <vector>
+
+// The add-files dialog's filter list, "All Supported Files" first.
+extern const char* const OpenSongFilesFilter;
+// The masks a folder's songs are collected by, in this order.
+extern const char* const SongFolderMasks[13];
+
+// A name that can become a playlist line: not empty, no control characters, storable.
+bool IsAcceptableSongName(const std::string& Name);
+// One playlist line per acceptable name, in order.
+std::vector<std::string> SongNamesToPlaylistLines(const std::vector<std::string>& Names);
+
+// Appends one playlist line per entry of Folder (files and folders alike) whose name matches
+// Mask ("*.ext", letter case ignored), in name order. Sub-folders are not searched and no
+// entry is opened.
+void AddDirFilesByMask(const std::string& Folder, const std::string& Mask, std::vector<std::string>& Lines);
+
+// A folder path without its trailing "/"; the root stays "/".
+std::string FolderWithoutTrailingSlash(const std::string& Folder);
+
+// Artist and title of the line from its file's tags (Ogg Vorbis, WMA, ID3v1 then ID3v2); a line
+// whose file has no usable tags, or is missing, stays as it is.
+void ReadArtistTitleFromTags(std::string& Line);
+// ReadArtistTitleFromTags over every line that is not a CD entry.
+void GetFileInfoFromTagID(std::vector<std::string>& Lines);
+
+// A CD entry: a line whose path has the extension ".cda" (any letter case).
+bool IsCDEntry(const std::string& Line);
