@@ -251,16 +251,6 @@ TSkinSheet MonoStereo()
     return s;
 }
 
-TSkinSheet PlayPause()
-{
-    TSkinSheet s{swDeck, &PlayPauseBitmapFile};
-    AddRun(s.Pieces, 0, 0, 9, 0, 4, "PlayPauseStateImageList");
-    AddRun(s.Pieces, 36, 0, 3, 0, 2, "TransmissionImageList");
-    s.Shows = {{"PlayPauseStateImage", "PlayPauseStateImageList", 0},
-               {"TransmissionImage", "TransmissionImageList", 0}};
-    return s;
-}
-
 TSkinSheet FontSmall()
 {
     TSkinSheet s{swDeck, &TextFontBitmapFile};
@@ -420,7 +410,7 @@ const std::vector<TSkinSheet>& FrontEndSkinSheets()
         Slider(&PitchBitmapFile, "Pitch", 0, 13, 0, 338, 5, 0, 1),
         Slider(&PosBarBitmapFile, "PosBar", 0, 15, 0, 390, 26, 0, 0),
         MonoStereo(),
-        PlayPause(),
+        PlayPauseSheet(),
         FontSmall(),
         Numbers(),
         EQMain(),
@@ -441,31 +431,20 @@ void TFrontEndSkinForm::LoadSkin(const std::string& SkinPath)
     SetSkinFileNames();
     SetControlsSizes();
     SetControlsPositions();
-    const std::vector<TSkinSheet>& sheets = FrontEndSkinSheets();
-    for (std::size_t i = 0; i < sheets.size(); ++i) {
-        const TSkinSheet& sheet = sheets[i];
+    for (const TSkinSheet& sheet : FrontEndSkinSheets()) {
         if (sheet.FileName == &TextFontBitmapFile)
             SkinKind = 0;
-        if (sheet.FileName == &EQMainBitmapFile) {
-            EQDiagramBandStep = 16;
-            EQDiagramPreAmpLineX = 2;
-            EQDiagramFirstX = 6;
-        }
+        if (sheet.FileName == &EQMainBitmapFile)
+            SetEQDiagramGeometry(16, 2, 6);
         const TBitmap bitmap = LoadSheet(sheet, SkinPath);
-        if (sheet.FileName == &EQMainBitmapFile) {
+        if (sheet.FileName == &EQMainBitmapFile)
             ReadColorColumns(bitmap);
-            RunSkinPainter(SkinnedWindows.DrawEQDiagramImage);
-        } else if (sheet.FileName == &PlaylistBitmapFile) {
-            RunSkinPainter(SkinnedWindows.ConstructPlayListView);
+        RunSheetPainter(sheet);
+        if (sheet.FileName == &PlaylistBitmapFile)
             LoadPlaylistTextFile(SkinPath);
-        } else if (sheet.FileName == &VisExBitmapFile) {
-            RunSkinPainter(SkinnedWindows.ConstructVisExView);
-        }
     }
     LoadCursors(SkinPath);
-    for (TForm* window : {SkinnedWindows.Deck, SkinnedWindows.Equalizer})
-        window->SetBounds(window->Left(), window->Top(), 300, 130);
-    RunSkinPainter(SkinnedWindows.PlaylistPanel1Resize);
+    SetSkinnedWindowSizes(300, 130);
 }
 
 void TFrontEndSkinForm::ShowSkinSpecificControls()

@@ -200,3 +200,37 @@ void RunSkinPainter(const std::function<void()>& Painter)
     if (Painter)
         Painter();
 }
+
+void RunSheetPainter(const TSkinSheet& Sheet)
+{
+    if (Sheet.FileName == &EQMainBitmapFile)
+        RunSkinPainter(SkinnedWindows.DrawEQDiagramImage);
+    else if (Sheet.FileName == &PlaylistBitmapFile)
+        RunSkinPainter(SkinnedWindows.ConstructPlayListView);
+    else if (Sheet.FileName == &VisExBitmapFile)
+        RunSkinPainter(SkinnedWindows.ConstructVisExView);
+}
+
+void SetEQDiagramGeometry(int BandStep, int PreAmpLineX, int FirstX)
+{
+    EQDiagramBandStep = BandStep;
+    EQDiagramPreAmpLineX = PreAmpLineX;
+    EQDiagramFirstX = FirstX;
+}
+
+void SetSkinnedWindowSizes(int Width, int Height)
+{
+    for (TForm* window : {SkinnedWindows.Deck, SkinnedWindows.Equalizer})
+        window->SetBounds(window->Left(), window->Top(), Width, Height);
+    RunSkinPainter(SkinnedWindows.PlaylistPanel1Resize);
+}
+
+TSkinSheet PlayPauseSheet()
+{
+    TSkinSheet s{swDeck, &PlayPauseBitmapFile};
+    AddRun(s.Pieces, 0, 0, 9, 0, 4, "PlayPauseStateImageList");
+    AddRun(s.Pieces, 36, 0, 3, 0, 2, "TransmissionImageList");
+    s.Shows = {{"PlayPauseStateImage", "PlayPauseStateImageList", 0},
+               {"TransmissionImage", "TransmissionImageList", 0}};
+    return s;
+}

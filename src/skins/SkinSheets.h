@@ -89,3 +89,11 @@ void LoadAndAssignSkinCursors(const std::string& SkinPath);
 void LoadSkinPlaylistText(const std::string& SkinPath, const std::string& DefaultFolder);
 // Runs a window's painter when the window has one.
 void RunSkinPainter(const std::function<void()>& Painter);
+// After its sheet: the equalizer redraws its diagram, the playlist and the visualisation
+// window their frames.
+void RunSheetPainter(const TSkinSheet& Sheet);
+void SetEQDiagramGeometry(int BandStep, int PreAmpLineX, int FirstX);
+// The deck and the equalizer get the skin's window size; the playlist re-lays its panels out.
+void SetSkinnedWindowSizes(int Width, int Height);
+// The play-state sheet, the same in both formats.
+TSkinSheet PlayPauseSheet();

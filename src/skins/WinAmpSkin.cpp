@@ -242,16 +242,6 @@ TSkinSheet MonoStereo()
     return s;
 }
 
-TSkinSheet PlayPause()
-{
-    TSkinSheet s{swDeck, &PlayPauseBitmapFile};
-    AddRun(s.Pieces, 0, 0, 9, 0, 4, "PlayPauseStateImageList");
-    AddRun(s.Pieces, 36, 0, 3, 0, 2, "TransmissionImageList");
-    s.Shows = {{"PlayPauseStateImage", "PlayPauseStateImageList", 0},
-               {"TransmissionImage", "TransmissionImageList", 0}};
-    return s;
-}
-
 TSkinSheet Text()
 {
     TSkinSheet s{swDeck, &TextFontBitmapFile};
@@ -430,7 +420,7 @@ std::vector<TSkinSheet> WinAmpSkinSheets()
         Slider(&PitchBitmapFile, "Pitch", PitchSliderRecord, 9, 11),
         PosBar(),
         MonoStereo(),
-        PlayPause(),
+        PlayPauseSheet(),
         Text(),
         Numbers(),
         EQMain(),
@@ -517,35 +507,28 @@ void TWinAmpSkinForm::LoadSkin(const std::string& SkinPath)
             SkinKind = 1;
         if (sheet.FileName == &EQMainBitmapFile) {
             LoadVisColorFile(SkinPath);
-            EQDiagramBandStep = 12;
-            EQDiagramPreAmpLineX = 0;
-            EQDiagramFirstX = 2;
+            SetEQDiagramGeometry(12, 0, 2);
         }
         if (sheet.FileName == &NumbersBitmapFile) {
             LoadNumbersBitmap(sheet, SkinPath);
             continue;
         }
         const TBitmap bitmap = LoadSheet(sheet, SkinPath);
-        if (sheet.FileName == &MainBitmapFile) {
+        if (sheet.FileName == &MainBitmapFile)
             SkinComponent<TImage>(swDeck, "MainImage").SetPicture(bitmap);
-        } else if (sheet.FileName == &EQMainBitmapFile) {
-            RunSkinPainter(SkinnedWindows.DrawEQDiagramImage);
-        } else if (sheet.FileName == &PlaylistBitmapFile) {
-            RunSkinPainter(SkinnedWindows.ConstructPlayListView);
-            LoadPlaylistTextFile(SkinPath);
-        } else if (sheet.FileName == &VisExBitmapFile) {
+        if (sheet.FileName == &VisExBitmapFile) {
             // The 75-pixel bottom piece shows the 25-pixel filler three times.
             const TImage& filler = SkinComponent<TImage>(swVisEx, "VisExBottomExtraImage1");
             TCanvas& canvas = SkinComponent<TImage>(swVisEx, "VisExBottomExtraImage2").Canvas();
             DrawImageAt(filler, filler.Width(), 0, canvas);
             DrawImageAt(filler, 2 * filler.Width(), 0, canvas);
-            RunSkinPainter(SkinnedWindows.ConstructVisExView);
         }
+        RunSheetPainter(sheet);
+        if (sheet.FileName == &PlaylistBitmapFile)
+            LoadPlaylistTextFile(SkinPath);
     }
     LoadCursors(SkinPath);
-    for (TForm* window : {SkinnedWindows.Deck, SkinnedWindows.Equalizer})
-        window->SetBounds(window->Left(), window->Top(), 275, 116);
-    RunSkinPainter(SkinnedWindows.PlaylistPanel1Resize);
+    SetSkinnedWindowSizes(275, 116);
 }
 
 void TWinAmpSkinForm::HideSkinSpecificControls()
