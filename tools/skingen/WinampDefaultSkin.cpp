@@ -265,7 +265,7 @@ Raster PlayPaus()
     Raster r(42, 9, Black);
     // Playing, paused, stopped, and a blank.
     for (int i = 0; i < 4; ++i)
-        r.Fill(i, 4 - i, 1, 2 * i + 1, LedGreen);
+        r.Fill(2 + i, 1 + i, 1, 7 - 2 * i, LedGreen);
     r.Fill(10, 1, 2, 7, Amber);
     r.Fill(14, 1, 2, 7, Amber);
     r.Fill(19, 2, 5, 5, Red);
@@ -329,15 +329,16 @@ Raster EQMain()
     TitleBar(r, 0, 149, 275, 14, "EQUALIZER", false);
     Knob(r, 0, 164, 11, 11, false);
     Knob(r, 0, 176, 11, 11, true);
-    // 28 track frames from top (+12 dB) to bottom (-12 dB).
+    // 28 track frames, the knob at the bottom (-12 dB) in frame 0 and at the top in frame 27:
+    // the bar fills and warms as it rises.
     for (int k = 0; k < 28; ++k) {
         const int x = 13 + 15 * (k % 14), y = k < 14 ? 164 : 229;
         WinampBody(r, x, y, 14, 63, 38);
         Groove(r, x + 5, y + 1, 4, 61);
-        const Rgb c = Ramp(LevelRamp(), 1.0 - k / 27.0);
-        const int level = 1 + k * 59 / 27;
-        r.VLine(x + 6, y + level, 60 - level, c);
-        r.VLine(x + 7, y + level, 60 - level, Shade(c, -0.3));
+        const Rgb c = Ramp(LevelRamp(), k / 27.0);
+        const int top = 59 - k * 57 / 27;
+        r.VLine(x + 6, y + top, 61 - top, c);
+        r.VLine(x + 7, y + top, 61 - top, Shade(c, -0.3));
     }
     LabelButton(r, 224, 164, 44, 12, "PRESETS", false);
     LabelButton(r, 224, 176, 44, 12, "PRESETS", true);
