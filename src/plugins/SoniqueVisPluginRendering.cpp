@@ -45,7 +45,6 @@ TFormDescription VisExFormDescription()
             {"OnMouseDown", name + "MouseDown"}, {"OnMouseUp", name + "MouseUp"}, {"OnClick", name + "Click"}};
     };
     const std::map<std::string, std::vector<TEventBinding>> events = {
-        {"Panel1", {{"OnResize", "FormResize"}}},
         {"VisExTopCanvas", [&] {
              auto e = titleBar;
              e.push_back({"OnPaint", "VisExFramePaint"});
@@ -128,7 +127,6 @@ void TSoniqueVisPluginRenderingForm::Bind(TFormBinder& b)
     b.Handler("FormDestroy", &F::FormDestroy);
     b.Handler("FormActivate", &F::FormActivate);
     b.Handler("FormDeactivate", &F::FormDeactivate);
-    b.Handler("FormResize", &F::FormResize);
     b.Handler("VisExFramePaint", &F::VisExFramePaint);
     b.Handler("VisExTextWindowPaint", &F::VisExTextWindowPaint);
     b.Handler("VisExTopCanvasMouseDown", &F::VisExTopCanvasMouseDown);
@@ -278,6 +276,12 @@ void TSoniqueVisPluginRenderingForm::FormResize(QObject*)
     VisBitmapWidth = PaintBox1->Width();
     VisBitmapHeight = PaintBox1->Height();
     VisResizePending = true;
+}
+
+void TSoniqueVisPluginRenderingForm::resizeEvent(QResizeEvent* event)
+{
+    TSkinnedForm::resizeEvent(event);  // lays out the panels first
+    RunHandler([this] { FormResize(this); });
 }
 
 void TSoniqueVisPluginRenderingForm::VisExFramePaint(QObject*)

@@ -53,6 +53,8 @@ public:
 
 protected:
     void Bind(TFormBinder& binder) override;
+    // Every resize, the first one on showing included, runs FormResize.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void ShowTitleFrames(bool Active);
