@@ -6,13 +6,17 @@
 #include "shell/Deck.h"
 #include "skins/SkinUnit.h"
 #include "skins/SkinnedWindows.h"
+#include "tags/dialog/TAGDialog.h"
+#include "cdinfo/dialogs/freedbSubmitToServer.h"
 
+#include "../cdinfo/FakeDrive.h"
 #include "MessageRecorder.h"
 #include "TempDir.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -36,7 +40,16 @@ struct ScriptedDialogs : TDialogService {
     }
 };
 
-std::string Quote(const std::string& s) { return "'" + s + "'"; }
+// An MPEG file of a few bytes with an ID3v1 tag.
+std::string TaggedMp3(const TempDir& dir, const std::string& name, const std::string& title, const std::string& artist)
+{
+    auto field = [](std::string text, std::size_t size) {
+        text.resize(size, '\0');
+        return text;
+    };
+    return dir.write(name, std::string(64, '\xFF') + "TAG" + field(title, 30) + field(artist, 30) + field("", 30) + "1999" +
+                               field("", 30) + "\x11");
+}
 
 class PlayListEditorTest : public testing::Test {
 protected:
@@ -292,6 +305,27 @@ TEST_F(PlayListEditorTest, FileInfoWithoutASelectionAsksForOne)
     editor->ClickFilePopupMenu->Item("FileInformation1").trigger();
 }
 
+TEST_F(PlayListEditorTest, FileInfoOnTheFocusedEntryRefreshesItAfterOK)
+{
+    const std::string file = TaggedMp3(home, "some - song.mp3", "Edited", "Someone");
+    Fill(2);
+    list->AddItem(MakePlaylistLine(file));
+    TotalPlayListFiles = 3;
+    list->SetSelected(0, true);  // another entry selected; the focused one is shown
+    list->SetItemIndex(2);
+    QTimer::singleShot(0, [] { TAGDialogForm->OKBtn->Click(); });
+    Click(Control("PLMenu4Button2"));
+    EXPECT_EQ(TAGDialogForm->FileInfoEntry, MakePlaylistLine(file));
+    EXPECT_EQ(GetSongArtist(list->Item(2)), "Someone");
+    EXPECT_EQ(GetSongTitle(list->Item(2)), "Edited");
+
+    // Closed otherwise: nothing refreshed.
+    list->SetItem(2, MakePlaylistLine(file));
+    QTimer::singleShot(0, [] { TAGDialogForm->close(); });
+    editor->ClickFilePopupMenu->Item("FileInformation1").trigger();
+    EXPECT_EQ(list->Item(2), MakePlaylistLine(file));
+}
+
 TEST_F(PlayListEditorTest, PlaylistFilesRoundTrip)
 {
     // A file of another program: LF line ends, Windows-1252 text, a last line without an end.
@@ -344,14 +378,23 @@ TEST_F(PlayListEditorTest, EntriesInTheSkinsColours)
     list->SetSelected(0, true);
     list->SetSelected(1, true);
     const QImage shot = list->viewport()->grab().toImage();
-    // The default skin's "Playlist.txt".
-    const QRgb normal = qRgb(0x5C, 0xF2, 0xD6), current = qRgb(0xFF, 0xFF, 0xFF);
-    const QRgb normalBG = qRgb(0x00, 0x00, 0x00), selectedBG = qRgb(0x1F, 0x4A, 0x78);
+    // The colours the default skin's "Playlist.txt" names.
+    std::vector<std::string> text;
+    ASSERT_EQ(ReadTextLines(QUORVEL_PROGRAM_DIR "/skins/Default/Playlist.txt", text), TextReadResult::Ok);
+    auto colour = [&](const std::string& key) {
+        for (const std::string& line : text)
+            if (line.rfind(key + "=#", 0) == 0)
+                return QColor(QString::fromStdString("#" + line.substr(key.size() + 2))).rgb();
+        ADD_FAILURE() << key;
+        return QRgb();
+    };
+    const QRgb normal = colour("Normal"), current = colour("Current");
+    const QRgb normalBG = colour("NormalBG"), selectedBG = colour("SelectedBG");
     auto count = [&](int index, QRgb colour) {
         const QRect r = list->visualItemRect(list->item(index));
         int n = 0;
         for (int y = r.top(); y <= r.bottom(); ++y)
-            for (int x = r.left(); x < r.right(); ++x)
+            for (int x = r.left(); x < std::min(r.right(), shot.width()); ++x)
                 n += shot.pixel(x, y) == colour;
         return n;
     };
@@ -444,14 +487,8 @@ TEST_F(PlayListEditorTest, TheTitleBarFramesTheMiddlePicture)
 
 TEST_F(PlayListEditorTest, AddingFilesRefreshesTagsAndRemembersTheFolder)
 {
-    // An ID3v1 trailer after a few bytes of audio.
-    auto field = [](std::string text, std::size_t size) {
-        text.resize(size, '\0');
-        return text;
-    };
-    const std::string tagged = home.write("songs/one.mp3", std::string(64, '\xFF') + "TAG" + field("Tag Title", 30) +
-                                                             field("Tag Artist", 30) + field("", 30) + "1999" +
-                                                             field("", 30) + "\x11");
+    std::filesystem::create_directory(home.file("songs"));
+    const std::string tagged = TaggedMp3(home, "songs/one.mp3", "Tag Title", "Tag Artist");
     const std::string plain = home.write("songs/two - songs.mp3", "x");
     const std::string before = DeckForm->SongsFolder;
     Fill(1);
@@ -523,6 +560,30 @@ TEST_F(PlayListEditorTest, CloseButtonHidesAndRecordsIt)
     EXPECT_EQ(PlaylistButtonState, 6);
 }
 
+TEST_F(PlayListEditorTest, HidingWhileThePlayerClosesChecksNoDocking)
+{
+    editor->SnappedTo = soSnappedToDeck;
+    editor->SnappedSide = soSnappedBottom;
+    ApplicationClosing = true;
+    editor->SetVisible(false);
+    EXPECT_EQ(editor->SnappedTo, soSnappedToDeck);
+    ApplicationClosing = false;
+    editor->SetVisible(true);
+    editor->SetVisible(false);
+    EXPECT_EQ(editor->SnappedTo, soSnappedToNoneObject);  // a hidden window docks to nothing
+}
+
+TEST_F(PlayListEditorTest, TheDecksEjectButtonAddsFiles)
+{
+    list->Clear();
+    TotalPlayListFiles = 0;
+    const std::string song = home.write("a - b.mp3", "x");
+    dialogs.answers = {{song}};
+    QTest::mouseClick(DeckForm->EjectButton, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(dialogs.requests.at(0).Title, "Add Files To PlayList");
+    EXPECT_EQ(list->Items(), (std::vector<std::string>{MakePlaylistLine(song)}));
+}
+
 TEST_F(PlayListEditorTest, ShutDownSavesGeometryOptionsAndThePlaylist)
 {
     Fill(2);
@@ -558,4 +619,74 @@ TEST_F(PlayListEditorTest, AnUnreadablePlaylistFileIsNeverOverwritten)
     EXPECT_TRUE(std::filesystem::is_directory(file));
     ::rmdir(file.c_str());
     Start();
+}
+
+namespace {
+
+// A drive /dev/sr0 holding a disc whose first track is a data track.
+class PlayListCDTest : public PlayListEditorTest {
+protected:
+    PlayListCDTest()
+    {
+        TFakeDisc disc{1, 3, {{4, 0, 2, 0}, {0, 3, 10, 5}, {0, 6, 0, 0}, {0, 9, 30, 0}}};
+        transport.Drives["/dev/sr0"] = {.Inquiry = "FAKE    CDROM", .Disc = disc};
+    }
+    void SetUp() override
+    {
+        PlayListEditorTest::SetUp();
+        DeckForm->UseFreedb = false;
+    }
+
+    TFakeTransport transport;
+};
+
+} // namespace
+
+TEST_F(PlayListCDTest, AddingTheDriveListsItsAudioTracks)
+{
+    list->Clear();
+    TotalPlayListFiles = 0;
+    dialogs.answers = {{"/dev/sr0"}};
+    Click(Control("PLMenu1Button2"));
+    ASSERT_EQ(list->Count(), 2);
+    EXPECT_EQ(list->Item(0), MakePlaylistLine("/dev/sr0/Track02.cda"));
+    EXPECT_EQ(list->Item(1), MakePlaylistLine("/dev/sr0/Track03.cda"));
+    EXPECT_EQ(GetSongArtist(list->Item(0)), "Unknown Artist");  // no information found
+    EXPECT_EQ(DeckForm->SongsFolder, "/dev/sr0");
+}
+
+TEST_F(PlayListCDTest, DroppedCDEntriesTakeTheTrackListLinesOfTheirDisc)
+{
+    list->Clear();
+    TotalPlayListFiles = 0;
+    DeckForm->DragFunc({"/dev/sr1/Track02.cda", "/dev/sr0/TrackXY.cda", "/dev/sr0/Track09.cda", "/m/a.mp3",
+                        "/dev/sr0/track02.CDA"});
+    ASSERT_EQ(list->Count(), 5);
+    EXPECT_EQ(TotalPlayListFiles, 5);
+    EXPECT_EQ(GetSongPath(list->Item(0)), "/dev/sr1/Track02.cda");  // another drive
+    EXPECT_EQ(GetSongPath(list->Item(1)), "/dev/sr0/TrackXY.cda");  // no number
+    EXPECT_EQ(GetSongPath(list->Item(2)), "/dev/sr0/Track09.cda");  // no such track
+    EXPECT_EQ(list->Item(4), MakePlaylistLine("/dev/sr0/Track02.cda"));
+}
+
+TEST_F(PlayListCDTest, FileInfoOnACDEntryOpensTheSubmissionDialog)
+{
+    list->Clear();
+    list->AddItem(MakePlaylistLine("/dev/sr0/Track02.cda"));
+    list->AddItem(MakePlaylistLine("/dev/sr5/Track01.cda"));
+    TotalPlayListFiles = 2;
+    list->SetSelected(0, true);
+    list->SetItemIndex(0);
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        shown = freedbSubmitToServerForm->Visible();
+        freedbSubmitToServerForm->close();
+    });
+    Click(Control("PLMenu4Button2"));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(list->Item(0), MakePlaylistLine("/dev/sr0/Track02.cda"));
+
+    list->SetItemIndex(1);  // a drive that is not there
+    Messages().Expect("Quorvel Audio Player v1.3", "Please Select a CD Track");
+    Click(Control("PLMenu4Button2"));
 }
