@@ -184,10 +184,22 @@ TEST_F(WinAmpSkinLoad, FolderWithOnlyMainBmpLoadsTheRestFromTheDefaultWinampSkin
     EXPECT_EQ(Deck<TControl>("PitchImage").Cursor(), 31);
 }
 
+TEST_F(WinAmpSkinLoad, AnOversizedTextFileCountsAsUnreadable)
+{
+    TempDir skin;
+    std::filesystem::copy(GeneratedWinampSkin() + "/main.bmp", skin.path());
+    skin.write("pledit.txt", "Current=#102030\r\n" + std::string(std::size_t(2) << 20, ' '));
+
+    winamp_.LoadSkin(skin.path());
+
+    EXPECT_EQ(PlaylistCurrentColor, TColor(0xFFFFFF)) << "the default pledit.txt";
+}
+
 TEST_F(WinAmpSkinLoad, SetsTheFormatsSizesPlacesSliderValuesAndHidesTheOwnFormatControls)
 {
     loader_.LoadSkin(GeneratedDefaultSkin());
     deck_->SetBounds(10, 20, 300, 130);
+    Get<TControl>(swEqualizer, "EQMainImage").SetLeft(7);
     VolumeSliderRecord.Position = 3;
 
     winamp_.LoadSkin(GeneratedWinampSkin());
@@ -229,7 +241,7 @@ TEST_F(WinAmpSkinLoad, SetsTheFormatsSizesPlacesSliderValuesAndHidesTheOwnFormat
     EXPECT_EQ(Get<TControl>(swVisEx, "VisExCloseWindowButton").Left(),
               Get<TControl>(swVisEx, "VisExTitleBarRightImage").Left() + 14);
     EXPECT_EQ(Get<TControl>(swPlaylist, "PLRightCanvas").Height(), 1025);
-    EXPECT_EQ(Get<TControl>(swEqualizer, "EQMainImage").Width(), 300) << "not sized by this format";
+    EXPECT_EQ(Get<TControl>(swEqualizer, "EQMainImage").geometry(), QRect(0, 0, 300, 130)) << "placed, not sized";
     EXPECT_EQ(deck_->geometry(), QRect(10, 20, 275, 116));
     EXPECT_EQ(eq_->Width(), 275);
     EXPECT_EQ(eq_->Height(), 116);
