@@ -211,11 +211,6 @@ void TSoniqueVisPluginRenderingForm::CheckIfVisFormIsSnappedToOtherForm()
     CheckIfFormIsSnappedToOtherForm(*this, *PlayListEditorForm, *EqualizerFormSkinned, *DeckForm);
 }
 
-void TSoniqueVisPluginRenderingForm::CheckAllWindowsSnapping()
-{
-    CheckIfVisFormIsSnappedToOtherForm();
-}
-
 void TSoniqueVisPluginRenderingForm::HideAllVisExDebuggingControls()
 {
     for (TImage* source : {VisExTitleBarMainImage, VisExTitleBarHorizontalImage, VisExBottomExtraImage1, VisExBottomExtraImage2})
@@ -239,14 +234,14 @@ void TSoniqueVisPluginRenderingForm::FormShow(QObject*)
         PaintBox1->SetHint(VisPluginName);
         VisExTextWindow->update();
     }
-    CheckAllWindowsSnapping();
+    CheckIfSkinnedFormsAreSnapped();
 }
 
 void TSoniqueVisPluginRenderingForm::FormHide(QObject*)
 {
     StopVisPlugin();
     if (!ApplicationClosing)
-        CheckAllWindowsSnapping();
+        CheckIfSkinnedFormsAreSnapped();
 }
 
 void TSoniqueVisPluginRenderingForm::FormDestroy(QObject*)
@@ -314,7 +309,7 @@ void TSoniqueVisPluginRenderingForm::VisExTopCanvasMouseMove(QObject*, TShiftSta
 
 void TSoniqueVisPluginRenderingForm::VisExTopCanvasMouseUp(QObject*, TMouseButton, TShiftState, int, int)
 {
-    CheckAllWindowsSnapping();
+    CheckIfSkinnedFormsAreSnapped();
 }
 
 void TSoniqueVisPluginRenderingForm::VisExMainMenuButtonMouseDown(QObject*, TMouseButton Button, TShiftState, int, int)
@@ -342,11 +337,13 @@ void TSoniqueVisPluginRenderingForm::VisExCloseWindowButtonMouseUp(QObject*, TMo
 void TSoniqueVisPluginRenderingForm::VisExMainMenuButtonClick(QObject*)
 {
     PreferencesDialogForm->show();
+    PreferencesDialogForm->PageControl1->SetActivePage(PreferencesDialogForm->TabSheet5);
 }
 
 void TSoniqueVisPluginRenderingForm::VisExCloseWindowButtonClick(QObject*)
 {
     hide();
+    EqualizerFormSkinned->EQDiagramImageCanvasClick(this);
 }
 
 void TSoniqueVisPluginRenderingForm::PaintBox1MouseDown(QObject*, TMouseButton Button, TShiftState, int X, int Y)

@@ -59,8 +59,6 @@ protected:
 private:
     void ShowTitleFrames(bool Active);
     void PlaceResizeGrip();
-    // The docking checks of the equalizer, the playlist editor and this window.
-    void CheckAllWindowsSnapping();
 };
 
 extern TSoniqueVisPluginRenderingForm* SoniqueVisPluginRenderingForm;

@@ -6,6 +6,7 @@
 #include "equalizer/EqualizerSkinned.h"
 #include "platform/Paths.h"
 #include "plugins/SoniqueVisPlugin_API.h"
+#include "preferences/PreferencesDialog.h"
 #include "skins/SkinnedWindows.h"
 
 #include "../shell/deck/DeckFixture.h"
@@ -93,12 +94,21 @@ TEST_F(VisWindow, OnlyALeftPressOnThePictureReachesThePlugin)
     EXPECT_NE(ReadAll(VisIniFile()).find("View=1"), std::string::npos);
 }
 
-TEST_F(VisWindow, TheCloseButtonHidesTheWindowAndStopsThePlugin)
+TEST_F(VisWindow, TheCloseButtonStopsThePluginAndMovesTheEqualizerToItsCurve)
 {
+    VisualEffectsMode = 3;
     form->show();
     form->VisExCloseWindowButtonClick(form->VisExCloseWindowButton);
     EXPECT_FALSE(form->Visible());
     EXPECT_FALSE(VisPluginRunning());
+    EXPECT_EQ(VisualEffectsMode, 4);
+}
+
+TEST_F(VisWindow, TheMainMenuButtonOpensThePluginPageOfThePreferences)
+{
+    form->VisExMainMenuButtonClick(form->VisExMainMenuButton);
+    EXPECT_TRUE(PreferencesDialogForm->Visible());
+    EXPECT_EQ(PreferencesDialogForm->PageControl1->ActivePage(), PreferencesDialogForm->TabSheet5);
 }
 
 TEST_F(VisWindow, CreationMasksEveryFloatingPointException)
