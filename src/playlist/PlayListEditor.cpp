@@ -69,8 +69,19 @@ TFormDescription PlayListEditorFormDescription()
         return std::vector<TEventBinding>{
             {"OnMouseDown", prefix + "MouseDown"}, {"OnMouseMove", prefix + "MouseMove"}, {"OnMouseUp", prefix + "MouseUp"}};
     };
+    // Panel1 fills the window; the bars and sides fill their strips of it around the list.
+    const std::pair<const char*, TAlign> aligns[] = {
+        {"Panel1", alClient},           {"PLTopPanel", alTop},          {"PLTitleBarLeftImage", alLeft},
+        {"PLTitleBarRightImage", alRight}, {"PLTopCanvas", alClient},   {"PLLeftPanel", alLeft},
+        {"PLVerticalLeftImage", alTop}, {"PLLeftCanvas", alClient},     {"PLRightPanel", alRight},
+        {"PLVerticalRightImage", alTop}, {"PLRightCanvas", alClient},   {"PLBottomPanel", alBottom},
+        {"PLBottomLeftImage", alLeft},  {"PLBottomCanvas", alClient},   {"PLBottomRightImage", alRight},
+    };
     for (TComponentDescription& c : d.Components) {
         const std::string& n = c.Name;
+        for (const auto& [name, align] : aligns)
+            if (n == name)
+                c.Align = align;
         std::vector<TEventBinding>& e = c.Events;
         if (n == "PLTitleBarLeftImage" || n == "PLTitleBarRightImage" || n == "PLTopCanvas")
             e = mouse("PLTitleBar");
@@ -676,7 +687,10 @@ void TPlayListEditorForm::DrawListBoxItemByIndex(QPainter& Painter, const QRect&
                                                  TPlayListDisplayOptions Options)
 {
     Painter.fillRect(Rect, ColorToQColor(BackgroundColor));
-    Painter.setFont(VisualPlayListListBox->font());
+    // Plain pixels in the two colours, as the skin names them.
+    QFont font = VisualPlayListListBox->font();
+    font.setStyleStrategy(QFont::NoAntialias);
+    Painter.setFont(font);
     Painter.setPen(ColorToQColor(TextColor));
     const QString text =
         QString::fromStdString(PlayListEntryText(VisualPlayListListBox->Item(Index), Index, Options));

@@ -502,7 +502,7 @@ void TPreferencesDialogForm::Button3Click(QObject*)
     DeckForm->LoadFromAllFormsControlsPositions();
     DeckForm->SetControlsToNewPositions();
     CheckIfFormIsSnappedToOtherForm(*EqualizerFormSkinned, *SoniqueVisPluginRenderingForm, *PlayListEditorForm, *DeckForm);
-    CheckIfFormIsSnappedToOtherForm(*PlayListEditorForm, *SoniqueVisPluginRenderingForm, *EqualizerFormSkinned, *DeckForm);
+    PlayListEditorForm->CheckIfPLFormIsSnappedToOtherForm();
     CheckIfFormIsSnappedToOtherForm(*SoniqueVisPluginRenderingForm, *PlayListEditorForm, *EqualizerFormSkinned, *DeckForm);
 }
 

@@ -10,6 +10,7 @@
 #include "skins/FrontEndSkin.h"
 #include "skins/SkinUnit.h"
 #include "skins/SkinnedWindows.h"
+#include "skins/WinAmpSkin.h"
 
 #include <string>
 
@@ -176,10 +177,13 @@ void TDeckForm::SelectSkin()
     HideAllWindows();
     ResetSkinnedColors();
     SkinPath = JoinSkinPath(SkinsFolder, SkinName);
-    if (!IsFrontEndSkinFolder(SkinPath))
+    if (!IsFrontEndSkinFolder(SkinPath) && !IsWinAmpSkinFolder(SkinPath))
         SkinPath = DefaultSkinFolder;
     try {
-        FrontEndSkinForm->LoadSkin(SkinPath);
+        if (IsFrontEndSkinFolder(SkinPath))
+            FrontEndSkinForm->LoadSkin(SkinPath);
+        else
+            WinAmpSkinForm->LoadSkin(SkinPath);
     } catch (const std::exception& e) {
         const std::string failed = SkinPath;
         std::string error = e.what();

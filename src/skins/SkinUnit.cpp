@@ -75,12 +75,6 @@ void SetCursorFileNames()
         *CursorFiles[i] = names[i];
 }
 
-// The file of that name in the folder, ignoring letter case; the exact spelling when none.
-std::string SkinFile(const std::string& folder, const std::string& name)
-{
-    return ResolveFileIgnoringCase(folder, name).value_or(JoinPath(folder, name));
-}
-
 // Loads from SkinPath, else from DefaultFolder; the second failure's error goes to the caller.
 template <class Load> void LoadWithFallback(const std::string& SkinPath, const std::string& FileName,
                                             const std::string& DefaultFolder, Load load)
@@ -193,6 +187,11 @@ void SetWinAmpSkinFileNames()
 }
 
 // ---- Loading skin files
+
+std::string SkinFile(const std::string& Folder, const std::string& Name)
+{
+    return ResolveFileIgnoringCase(Folder, Name).value_or(JoinPath(Folder, Name));
+}
 
 void LoadSkinBitmap(TBitmap& Bitmap, const std::string& SkinPath, const std::string& FileName,
                     const std::string& DefaultFolder)

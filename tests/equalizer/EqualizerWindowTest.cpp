@@ -70,6 +70,7 @@ TEST_F(EqualizerWindow, ADoubleClickCentresTheKnobAndTheFollowingReleaseAppliesI
     EXPECT_EQ(DeckForm->SongArtistWindow->Picture().Image(), ArtistText("EQ: 1000 Hz:50"));
     EXPECT_NE(eq->EQDiagramImageCanvas->Picture().Image(), before) << "the curve follows the knob";
     EXPECT_EQ(EQBandPositions[5], 90);
+    EXPECT_EQ(eq->EQBandImages[5]->Hint(), "1000 Hz Band Level");
 
     eq->SliderMouseUp(eq->EQBandButtons[5], mbLeft, {}, 0, 0);
     EXPECT_EQ(EQBandPositions[5], 50);

@@ -12,6 +12,7 @@
 #include "preferences/PreferencesDialog.h"
 #include "preferences/SystemInfo.h"
 #include "shell/Deck.h"
+#include "shell/DeckDisplays.h"
 #include "skins/SkinUnit.h"
 
 #include "MessageRecorder.h"
@@ -267,6 +268,15 @@ TEST_F(PreferencesDialog, OptionsChangeTheSettingsBlockAtOnce)
     EXPECT_FALSE(saved.AlwaysOnTop);
     EXPECT_TRUE(saved.UseFreedb);
     EXPECT_EQ(saved.SavedBufferLengthMs, 5000);
+}
+
+TEST_F(PreferencesDialog, TheDecksTimerShowsTheEnginesCPUUsage)
+{
+    Open(dialog->TabSheet8);
+    dialog->CPUUsageLabel->SetCaption("");
+    DeckForm->Timer1Timer(DeckForm);
+    EXPECT_EQ(dialog->CPUUsageLabel->Caption(), CPUUsageText(CPUUsage));
+    EXPECT_EQ(dialog->CPUUsageLabel->Caption().size(), 7u) << "five decimals";
 }
 
 TEST_F(PreferencesDialog, SoundDeviceInfoShowsTheBackEndsReport)

@@ -329,8 +329,10 @@ TModalResult TForm::ShowModal()
 void TForm::SetModalResult(TModalResult result)
 {
     modalResult_ = result;
-    if (result != mrNone && modalLoop_)
+    if (result != mrNone && modalLoop_) {
         modalLoop_->quit();
+        hide();  // at once, even while a nested loop still runs
+    }
 }
 
 void TForm::EndModal(TModalResult result)
