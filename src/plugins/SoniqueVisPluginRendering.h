@@ -57,6 +57,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The parts of ConstructVisExView.
+    void DrawVisExTitleBar();
+    void DrawVisExBorder(const TImage& Tile, TPaintBox& Canvas);
+    void DrawVisExBottomBar();
+    void PlaceVisExControls();
     void ShowTitleFrames(bool Active);
     void PlaceResizeGrip();
 };

@@ -82,6 +82,30 @@ TEST_F(VisWindow, RunsTheDefaultPluginWhileShownAndDrawsItsPictures)
     EXPECT_TRUE(FileExists(VisIniFile()));
 }
 
+// Paints of the frame's canvases, counted.
+class TPaintCounter : public QObject {
+public:
+    int Paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        Paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+TEST_F(VisWindow, TheFrameIsPaintedOnceAndThenRestsWhileThePictureChanges)
+{
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    QTest::qWait(100);
+    TPaintCounter counter;
+    for (TPaintBox* canvas : {form->VisExTopCanvas, form->VisExLeftCanvas, form->VisExRightCanvas, form->VisExBottomCanvas})
+        canvas->installEventFilter(&counter);
+    QTest::qWait(300);
+    EXPECT_EQ(counter.Paints, 0);
+    EXPECT_GT(VisFrameCount(), 3u);
+}
+
 TEST_F(VisWindow, OnlyALeftPressOnThePictureReachesThePlugin)
 {
     form->show();
