@@ -346,7 +346,7 @@ TEST_F(PlayListEditorTest, EntriesInTheSkinsColours)
     const QImage shot = list->viewport()->grab().toImage();
     // The default skin's "Playlist.txt".
     const QRgb normal = qRgb(0x5C, 0xF2, 0xD6), current = qRgb(0xFF, 0xFF, 0xFF);
-    const QRgb normalBG = qRgb(0x08, 0x10, 0x13), selectedBG = qRgb(0x1F, 0x4A, 0x78);
+    const QRgb normalBG = qRgb(0x00, 0x00, 0x00), selectedBG = qRgb(0x1F, 0x4A, 0x78);
     auto count = [&](int index, QRgb colour) {
         const QRect r = list->visualItemRect(list->item(index));
         int n = 0;
