@@ -338,6 +338,33 @@ TEST_F(PreferencesDialog, LinksOpenTheHomePageAndTheMailAddresses)
     EXPECT_EQ(recorder.Urls[2], "mailto:skins@quorvel.example");
 }
 
+TEST_F(PreferencesDialog, TheDefaultVisPluginRunsFromStartUpAndIsListed)
+{
+    EXPECT_EQ(VisualEffectsMode, 3) << "the settings' default";
+    EXPECT_TRUE(SoniqueVisPluginRenderingForm->Visible());
+    ASSERT_NE(CurrentVisPluginInfo, nullptr);
+    home.write("VisPlugins/Top.SVP", "not a library");
+    home.write("VisPlugins/a/b/Deep.svp", "");
+    home.write("VisPlugins/default/notes.txt", "");
+    Open(dialog->TabSheet5);
+    EXPECT_EQ(Captions(*dialog->ListBox1), (std::vector<std::string>{"Top.SVP", "SoniqueVisTemplates.svp"}));
+    EXPECT_EQ(dialog->VisPluginList[1], DefaultVisPlugin());
+    EXPECT_EQ(SelectedLine(*dialog->ListBox1), 1) << "the saved plug-in";
+
+    dialog->ListBox1Click(dialog->ListBox1);
+    EXPECT_EQ(dialog->Edit1->Text(), "Sonique Visual Plugin");
+    EXPECT_EQ(dialog->Edit2->Text(), "Quorvel Spectrum");
+    EXPECT_EQ(dialog->Edit3->Text(), "1");
+    EXPECT_EQ(dialog->Memo6->Lines(),
+              (std::vector<std::string>{"- WaveForm Data", "- Spectrum Data", "- Button Clicks Supported"}));
+
+    dialog->Button2Click(dialog->Button2);
+    EXPECT_FALSE(SoniqueVisPluginRenderingForm->Visible());
+    EXPECT_EQ(CurrentVisPluginInfo, nullptr);
+    EXPECT_EQ(dialog->Edit2->Text(), "Info not available");
+    EXPECT_EQ(dialog->Memo6->Lines(), (std::vector<std::string>{"Info not available"}));
+}
+
 TEST_F(PreferencesDialog, StartPluginStartsTheChosenPluginInTheVisualisationWindow)
 {
     dialog->Button2Click(dialog->Button2);
@@ -428,6 +455,22 @@ TEST_F(PreferencesDialog, ADSPFileNotNamedLikeOneIsRefused)
     QueryDSPPluginPath = CurrentDSPPluginPath;
     dialog->ShowDSPPluginInfo();
     EXPECT_EQ(dialog->Edit4->Text(), "Unknown DSP Plugin Type");
+}
+
+TEST_F(PreferencesDialog, ASavedDSPPluginStartsWithThePlayer)
+{
+    FreeAllForms();
+    TDeckSettingsBlock settings;
+    settings.ResetSomeGeneralPurposeVariables();
+    settings.SavedDSPPluginFile = home.file("DSPPlugins/dsp_quorvel.so");
+    settings.SavedDSPPluginEnabled = true;
+    settings.SetSavedSettingsINIStrings();
+    ASSERT_TRUE(WriteTextLines(TDeckForm::SettingsFileName(), settings.SettingsList));
+    CreateAllForms();
+    DeckForm->InitializePlayer();
+    EXPECT_TRUE(DSPPluginEnabled);
+    ASSERT_NE(CurrentDSPModule.load(), nullptr);
+    EXPECT_STREQ(CurrentDSPModule.load()->Description, "Stereo Widener");
 }
 
 } // namespace
