@@ -78,6 +78,8 @@ void CreateAllForms()
     SkinnedWindows.VisEx = SoniqueVisPluginRenderingForm;
     SkinnedWindows.PlaylistTextList = &DeckForm->PlaylistTextList;
     SkinnedWindows.DrawEQDiagramImage = [] { EqualizerFormSkinned->DrawEQDiagramImage(); };
+    SkinnedWindows.CalculateVisExMultipliers = [] { SoniqueVisPluginRenderingForm->CalculateVisExMultipliers(); };
+    SkinnedWindows.ConstructVisExView = [] { SoniqueVisPluginRenderingForm->ConstructVisExView(); };
     SkinnedWindows.ApplyPlaylistListBoxStyle = [](const TPlaylistListBoxStyle& style) {
         ApplyListBoxStyle(*PlayListEditorForm->VisualPlayListListBox, style);
     };

@@ -4,6 +4,8 @@
 #include "platform/MessageService.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/QtMessageService.h"
+#include "plugins/SoniqueVisPlugin_API.h"
+#include "plugins/WinampDSPPlugin_Rendering.h"
 #include "shell/Deck.h"
 
 #include <QApplication>
@@ -12,7 +14,9 @@
 
 int main(int argc, char** argv)
 {
-    // The units' initialisations end with the audio back-end's registration.
+    // The units' initialisations, ending with the audio back-end's registration.
+    InitializeVisPluginHost();
+    InitializeDSPPluginHost();
     RegisterBASSApi();
 
     // The windows dock by moving each other, which Wayland does not allow a client to do.

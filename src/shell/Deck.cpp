@@ -12,6 +12,8 @@
 #include "platform/TextFile.h"
 #include "platform/ui/PlainForm.h"
 #include "playlist/PlayListEditor.h"
+#include "plugins/SoniqueVisPluginRendering.h"
+#include "plugins/WinampDSPPlugin_Rendering.h"
 #include "preferences/PreferencesDialog.h"
 #include "skins/SkinUnit.h"
 
@@ -226,6 +228,7 @@ void TDeckForm::HideAllDebuggingControls()
     HideAllDeckDebuggingControls();
     EqualizerFormSkinned->HideAllEqualizerFormSkinnedDebuggingControls();
     PlayListEditorForm->HideAllPlayListEditorDebuggingControls();
+    SoniqueVisPluginRenderingForm->HideAllVisExDebuggingControls();
 }
 
 void TDeckForm::LoadAudioAPI()
@@ -277,6 +280,8 @@ void TDeckForm::SaveFromAllFormsControlsPositions()
     SaveControlsPositions();
     EqualizerFormSkinned->EQSaveControlsPositions();
     PlayListEditorForm->PLSaveControlsPositions();
+    SoniqueVisPluginRenderingForm->VisExSaveControlsPositions(*this);
+    SaveDSPSettings(*this);
 }
 
 void TDeckForm::LoadFromAllFormsControlsPositions()
@@ -284,6 +289,8 @@ void TDeckForm::LoadFromAllFormsControlsPositions()
     LoadControlsPositions();
     EqualizerFormSkinned->EQLoadControlsPositions();
     PlayListEditorForm->PLLoadControlsPositions();
+    SoniqueVisPluginRenderingForm->VisExLoadControlsPositions(*this);
+    LoadDSPSettings(*this);
 }
 
 void TDeckForm::FormDestroy(QObject*)

@@ -51,7 +51,7 @@ std::vector<TComponentDescription> DeckComponents()
     image("PauseButton", "Pause Song", button);
     image("StopButton", "Stop Player", button);
     image("ForwardButton", "Play Next Song", button);
-    image("EjectButton", "Open New Song", {"OnMouseDown", "OnMouseUp"});
+    image("EjectButton", "Open New Song", button);
     image("RepeatButton", "Toggle Repeat Mode", toggle);
     image("ShuffleButton", "Toggle Shuffle Mode", toggle);
     image("EqualizerButton", "Toggle Equalizer", toggle);

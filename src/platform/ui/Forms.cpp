@@ -31,8 +31,8 @@ TNotifyEvent* StandardControlEvent(TControl* control, const std::string& event)
         return &box->OnClick;
     if (auto* button = dynamic_cast<TButton*>(control); button && event == "OnClick")
         return &button->OnClick;
-    if (auto* sheet = dynamic_cast<TTabSheet*>(control); sheet && event == "OnShow")
-        return &sheet->OnShow;
+    if (auto* sheet = dynamic_cast<TTabSheet*>(control))
+        return event == "OnShow" ? &sheet->OnShow : event == "OnHide" ? &sheet->OnHide : nullptr;
     if (auto* bar = dynamic_cast<TTrackBar*>(control); bar && event == "OnChange")
         return &bar->OnChange;
     return nullptr;
@@ -329,8 +329,10 @@ TModalResult TForm::ShowModal()
 void TForm::SetModalResult(TModalResult result)
 {
     modalResult_ = result;
-    if (result != mrNone && modalLoop_)
+    if (result != mrNone && modalLoop_) {
         modalLoop_->quit();
+        hide();  // at once, even while a nested loop still runs
+    }
 }
 
 void TForm::EndModal(TModalResult result)

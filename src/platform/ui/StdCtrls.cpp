@@ -298,8 +298,10 @@ void TPageControl::SetActivePage(TTabSheet* page)
     TTabSheet* previous = ActivePage();
     active_ = static_cast<int>(found - pages_.begin());
     bar_->setCurrentIndex(active_);
-    if (previous)
+    if (previous) {
         previous->setVisible(false);
+        Fire(previous->OnHide, previous);
+    }
     page->setVisible(true);
     Fire(page->OnShow, page);
 }

@@ -195,6 +195,8 @@ public:
 
     // The sheet became the active page.
     TNotifyEvent OnShow;
+    // The sheet stopped being the active page (before the new one's OnShow).
+    TNotifyEvent OnHide;
 
 private:
     TPageControl* pageControl_;

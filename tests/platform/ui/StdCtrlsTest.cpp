@@ -37,9 +37,9 @@ TFormDescription DialogDescription()
              .Events = {{"OnClick", "CheckBox1Click"}}},
             {.Kind = ckPageControl, .Name = "PageControl1", .Left = 4, .Top = 96, .Width = 200, .Height = 80},
             {.Kind = ckTabSheet, .Name = "TabSheet1", .Parent = "PageControl1", .Caption = "One",
-             .Events = {{"OnShow", "TabSheetShow"}}},
+             .Events = {{"OnShow", "TabSheetShow"}, {"OnHide", "TabSheetHide"}}},
             {.Kind = ckTabSheet, .Name = "TabSheet2", .Parent = "PageControl1", .Caption = "Two",
-             .Events = {{"OnShow", "TabSheetShow"}}},
+             .Events = {{"OnShow", "TabSheetShow"}, {"OnHide", "TabSheetHide"}}},
             {.Kind = ckMemo, .Name = "Memo1", .Parent = "TabSheet2", .Width = 100, .Height = 40, .Items = {"a", "b"}},
             {.Kind = ckListBox, .Name = "ListBox1", .Left = 210, .Top = 96, .Width = 80, .Height = 60,
              .Items = {"x", "y"}, .Events = {{"OnClick", "ListBox1Click"}}},
@@ -69,6 +69,7 @@ public:
     void ComboBox1Select(QObject*) { events.push_back("select " + ComboBox1->Text()); }
     void CheckBox1Click(QObject*) { events.push_back(CheckBox1->Checked() ? "checked" : "cleared"); }
     void TabSheetShow(QObject* sender) { events.push_back("show " + static_cast<TTabSheet*>(sender)->Caption()); }
+    void TabSheetHide(QObject* sender) { events.push_back("hide " + static_cast<TTabSheet*>(sender)->Caption()); }
     void ListBox1Click(QObject*) { events.push_back("list " + std::to_string(ListBox1->currentRow())); }
     void OKBtnClick(QObject*) { events.push_back("ok"); }
 
@@ -90,6 +91,7 @@ protected:
         b.Handler("ComboBox1Select", &TTestDialog::ComboBox1Select);
         b.Handler("CheckBox1Click", &TTestDialog::CheckBox1Click);
         b.Handler("TabSheetShow", &TTestDialog::TabSheetShow);
+        b.Handler("TabSheetHide", &TTestDialog::TabSheetHide);
         b.Handler("ListBox1Click", &TTestDialog::ListBox1Click);
         b.Handler("OKBtnClick", &TTestDialog::OKBtnClick);
     }
@@ -146,7 +148,7 @@ TEST_F(StdCtrls, UserInputRunsTheHandlersAndMarksEditsModified)
                                                          "change x", "select Blues", "checked", "cleared"}));
 }
 
-TEST_F(StdCtrls, OnlyTheActivePageShowsAndAChangeRunsItsOnShow)
+TEST_F(StdCtrls, OnlyTheActivePageShowsAndAChangeRunsOnHideThenOnShow)
 {
     dialog->show();
     EXPECT_EQ(dialog->PageControl1->ActivePage(), dialog->TabSheet1);
@@ -158,7 +160,7 @@ TEST_F(StdCtrls, OnlyTheActivePageShowsAndAChangeRunsItsOnShow)
     EXPECT_TRUE(dialog->Memo1->isVisible());
     emit dialog->PageControl1->TabBar()->tabBarClicked(0);
     EXPECT_EQ(dialog->PageControl1->ActivePage(), dialog->TabSheet1);
-    EXPECT_EQ(dialog->events, (std::vector<std::string>{"show Two", "show One"}));
+    EXPECT_EQ(dialog->events, (std::vector<std::string>{"hide One", "show Two", "hide Two", "show One"}));
 }
 
 TEST_F(StdCtrls, ShowModalEndsWithTheButtonsResultOrCancel)

@@ -1,0 +1,45 @@
+#pragma once
+// Plug-in libraries: shared objects opened with dlopen from one of the program's plug-in
+// folders only, and bounded reads of the records they hand out. A plug-in's pointers are
+// never trusted: memory is read and written through the kernel, which refuses an address
+// that is not mapped (or not writable) instead of faulting.
+#include <cstddef>
+#include <string>
+
+// The program's plug-in folder of that name ("VisPlugins", "DSPPlugins").
+std::string PluginFolder(const std::string& Name);
+
+// True when Path names a file directly in Folder or in a direct sub-folder of it (after
+// resolving links and "..").
+bool IsInPluginFolder(const std::string& Path, const std::string& Folder);
+
+// Opens the library when it lies in Folder (IsInPluginFolder); null when it does not or
+// does not load.
+void* OpenPluginLibrary(const std::string& Path, const std::string& Folder);
+void ClosePluginLibrary(void* Handle);
+// The export of that name, or null.
+void* PluginSymbol(void* Handle, const char* Name);
+// True when Address lies inside the object of the library that holds Export.
+bool PluginOwnsAddress(const void* Export, const void* Address);
+// True when every function entry is null or lies inside the library of Export.
+template <class... F> bool PluginOwnsEntries(const void* Export, F... Entries)
+{
+    return ((Entries == nullptr || PluginOwnsAddress(Export, reinterpret_cast<const void*>(Entries))) && ...);
+}
+
+// Copies Size bytes from a plug-in's address; False (Out untouched or partly written) when
+// any of them is not readable.
+bool ReadPluginMemory(const void* Address, void* Out, std::size_t Size);
+// Writes Size bytes to a plug-in's address; False when any of them is not writable.
+bool WritePluginMemory(void* Address, const void* In, std::size_t Size);
+// A record of the plug-in's, copied.
+template <class T> bool ReadPluginRecord(const void* Address, T& Out)
+{
+    return Address && ReadPluginMemory(Address, &Out, sizeof(T));
+}
+
+// The longest text a plug-in may hand out, terminator excluded.
+inline constexpr std::size_t MaxPluginTextLength = 1024;
+// A zero-terminated text of the plug-in's; False for a null or unreadable address and for a
+// text without a terminator within MaxPluginTextLength bytes.
+bool ReadPluginText(const char* Address, std::string& Text);

@@ -1,0 +1,357 @@
+#include "plugins/SoniqueVisPlugin_API.h"
+
+#include "audio/KestrovanAudioApi.h"
+#include "platform/Conversions.h"
+#include "platform/MessageService.h"
+#include "platform/Paths.h"
+#include "platform/TextFile.h"
+#include "plugins/PluginLibrary.h"
+
+#include "platform/ui/Graphics.h"
+
+#include <QImage>
+#include <QSocketNotifier>
+
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <condition_variable>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+const VisPluginInfo* CurrentVisPluginInfo = nullptr;
+std::string CurrentVisPluginName;
+std::string CurrentVisPluginPath;
+std::string QueryVisPluginPath;
+std::string QueriedVisPluginName;
+std::uint32_t QueriedVisPluginVersion = 0;
+std::uint32_t QueriedVisPluginFlags = 0;
+int VisBitmapWidth = 256, VisBitmapHeight = 256;
+bool VisResizePending = false;
+int VisRenderWidth = 0, VisRenderHeight = 0, VisRenderPitch = 0;
+TCanvas* VisTargetCanvas = nullptr;
+QImage VisFrameBitmap;
+bool VisPluginResult = false;
+
+namespace {
+
+// Renders frame after frame until asked to end; each new picture waits for the GUI thread to
+// copy it, unless the thread is asked to end meanwhile. The GUI thread learns of a waiting
+// picture through an event descriptor its event loop watches; no Qt object is touched here.
+class TSONIQUE_VIS_PLUGIN_Thread {
+public:
+    explicit TSONIQUE_VIS_PLUGIN_Thread(bool Initialised)
+        : wake_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
+          notifier_(wake_, QSocketNotifier::Read),
+          thread_([this, Initialised] { Execute(Initialised); })
+    {
+        QObject::connect(&notifier_, &QSocketNotifier::activated, [this] {
+            std::uint64_t count;
+            [[maybe_unused]] const ssize_t n = ::read(wake_, &count, sizeof count);
+            DrawVisFrame();
+        });
+    }
+    ~TSONIQUE_VIS_PLUGIN_Thread()
+    {
+        Terminate();
+        thread_.join();
+        notifier_.setEnabled(false);
+        ::close(wake_);
+    }
+
+    void Terminate()
+    {
+        std::lock_guard lock(mutex_);
+        terminated_ = true;
+        handed_.notify_all();
+    }
+    // GUI thread: runs Copy while the thread waits with a new picture; False when none waits.
+    bool TakeFrame(const std::function<void()>& Copy)
+    {
+        std::lock_guard lock(mutex_);
+        if (!framePending_)
+            return false;
+        Copy();
+        framePending_ = false;
+        handed_.notify_all();
+        return true;
+    }
+    std::uint32_t FrameCount() const { return frameCount_.load(std::memory_order_relaxed); }
+
+private:
+    void Execute(bool Initialised);
+    void RenderVisFrame();
+    bool Terminated()
+    {
+        std::lock_guard lock(mutex_);
+        return terminated_;
+    }
+    void HandOver();
+
+    std::mutex mutex_;
+    std::condition_variable handed_;
+    bool terminated_ = false;
+    bool framePending_ = false;
+    std::atomic<std::uint32_t> frameCount_{0};
+    TFFTData fft_{};
+    TWaveData wave_{};
+    VisDataBlock data_{};
+    int wake_;
+    QSocketNotifier notifier_;
+    std::thread thread_;  // last: starts once the rest exists
+};
+
+// A black frame bitmap of the wanted size, and the render area that fits it.
+void CreateVisFrameBitmap()
+{
+    VisFrameBitmap = QImage(std::max(VisBitmapWidth, 0), std::max(VisBitmapHeight, 0), QImage::Format_RGB32);
+    VisFrameBitmap.fill(Qt::black);
+    SetVisRenderSize(VisFrameBitmap.width(), VisFrameBitmap.height(), VisFrameBitmap.width());
+}
+
+void* VisLibrary = nullptr;
+VisPluginInfo VisInfoCopy{};
+bool VisInitialised = false;
+std::unique_ptr<TSONIQUE_VIS_PLUGIN_Thread> VisThread;
+bool VisThreadRunning = false;
+std::unique_ptr<std::uint32_t[]> VisPixelBuffer;
+constexpr double SpectrumStep = 2.0, WaveformStep = 1.0;
+
+std::uint8_t SpectrumByte(float Value)
+{
+    const double root = Value > 0 ? std::min(std::sqrt(static_cast<double>(Value)), 1e6) : 0.0;
+    return static_cast<std::uint8_t>(Round(root * 127) & 0xFF);
+}
+
+std::uint8_t WaveformByte(std::int16_t Sample) { return static_cast<std::uint8_t>(static_cast<std::uint16_t>(Sample) >> 8); }
+
+void TSONIQUE_VIS_PLUGIN_Thread::Execute(bool Initialised)
+{
+    if (!Initialised)
+        return;
+    while (!Terminated()) {
+        try {
+            RenderVisFrame();
+        } catch (...) {
+        }
+    }
+}
+
+void TSONIQUE_VIS_PLUGIN_Thread::RenderVisFrame()
+{
+    const VisPluginInfo* info = CurrentVisPluginInfo;
+    if (!info)
+        return;
+    AudioFetchFFTData(fft_);
+    AudioFetchWaveData(wave_);
+    data_.FrameCounter = frameCount_.fetch_add(1, std::memory_order_relaxed) + 1;
+    if (info->RequiredData & vdWaveform)
+        for (int k = 0; k < 512; ++k) {
+            const auto i = static_cast<std::size_t>(Round(k * WaveformStep));
+            data_.Waveform[0][k] = WaveformByte(wave_[2 * i]);
+            data_.Waveform[1][k] = WaveformByte(wave_[2 * i + 1]);
+        }
+    if (info->RequiredData & vdSpectrum)
+        for (int k = 0; k < 256; ++k) {
+            const std::uint8_t b = SpectrumByte(fft_[static_cast<std::size_t>(Round(k * SpectrumStep))]);
+            data_.Spectrum[0][k] = b;
+            data_.Spectrum[1][k] = b;
+        }
+    if (info->RequiredData & vdClearPicture)
+        for (int y = 0; y < VisRenderHeight; ++y)
+            std::fill_n(VisPixelBuffer.get() + static_cast<std::size_t>(y) * VisRenderPitch, VisRenderWidth, 0u);
+    if (info->Render &&
+        (info->Render(VisPixelBuffer.get(), VisRenderWidth, VisRenderHeight, VisRenderPitch, &data_) & 0xFF) == 1)
+        HandOver();
+}
+
+void TSONIQUE_VIS_PLUGIN_Thread::HandOver()
+{
+    std::unique_lock lock(mutex_);
+    if (terminated_)
+        return;
+    framePending_ = true;
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t n = ::write(wake_, &one, sizeof one);
+    handed_.wait(lock, [this] { return !framePending_ || terminated_; });
+    framePending_ = false;
+}
+
+// The plug-in's record when it is sound: readable, a terminated name, every entry inside
+// the library.
+bool CheckedVisPluginInfo(TQueryModule Query, VisPluginInfo& Info, std::string& Name)
+{
+    const void* record = Query();
+    return ReadPluginRecord(record, Info) && ReadPluginText(Info.PluginName, Name) &&
+           PluginOwnsEntries(reinterpret_cast<const void*>(Query), Info.Initialize, Info.Render, Info.SaveSettings,
+                             Info.OpenSettings, Info.Deinit, Info.Clicked);
+}
+
+TQueryModule QueryModuleOf(void* Library)
+{
+    return reinterpret_cast<TQueryModule>(PluginSymbol(Library, "QueryModule"));
+}
+
+// The plug-in writes its settings into a copy of "vis.ini", which then replaces the file.
+void SaveVisSettings(void (*Save)(const char*))
+{
+    const std::string ini = VisIniFile();
+    std::string before;
+    const bool existed = ReadFileBytes(ini, before) == TextReadResult::Ok;
+    std::string temp = ini + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0)
+        return;
+    const bool copied = ::write(fd, before.data(), before.size()) == static_cast<ssize_t>(before.size());
+    ::close(fd);
+    std::string after;
+    if (copied) {
+        Save(temp.c_str());
+        if (ReadFileBytes(temp, after) == TextReadResult::Ok && (after != before || !existed)) {
+            std::string error;
+            if (!WriteFileAtomically(ini, after, &error))
+                MessageDlg(ApplicationTitle(), "Cannot write " + ini + " " + error, TMessageKind::mkError);
+        }
+    }
+    ::unlink(temp.c_str());
+}
+
+}  // namespace
+
+std::string VisIniFile() { return JoinPath(ProgramFolder(), "vis.ini"); }
+
+std::uint32_t VisFrameCount() { return VisThread ? VisThread->FrameCount() : 0; }
+
+bool LoadVisPlugin()
+{
+    UnloadVisPlugin();
+    VisLibrary = OpenPluginLibrary(CurrentVisPluginPath, PluginFolder("VisPlugins"));
+    const TQueryModule query = QueryModuleOf(VisLibrary);
+    std::string name;
+    if (!query || !CheckedVisPluginInfo(query, VisInfoCopy, name)) {
+        ClosePluginLibrary(VisLibrary);
+        VisLibrary = nullptr;
+        CurrentVisPluginInfo = nullptr;
+        return VisPluginResult = false;
+    }
+    CurrentVisPluginName = name;
+    VisInfoCopy.PluginName = CurrentVisPluginName.c_str();  // the name as it was read
+    CurrentVisPluginInfo = &VisInfoCopy;
+    return VisPluginResult = true;
+}
+
+void QueryVisPlugin()
+{
+    void* library = OpenPluginLibrary(QueryVisPluginPath, PluginFolder("VisPlugins"));
+    const TQueryModule query = QueryModuleOf(library);
+    VisPluginInfo info{};
+    std::string name;
+    if (query && CheckedVisPluginInfo(query, info, name)) {
+        QueriedVisPluginName = name;
+        QueriedVisPluginVersion = info.Version;
+        QueriedVisPluginFlags = info.RequiredData;
+    } else {
+        QueriedVisPluginName.clear();
+        QueriedVisPluginVersion = 0;
+        QueriedVisPluginFlags = 0;
+    }
+    ClosePluginLibrary(library);
+}
+
+bool InitVisPlugin()
+{
+    if (VisInitialised || !CurrentVisPluginInfo || !CurrentVisPluginInfo->Initialize)
+        return VisPluginResult = false;
+    if (CurrentVisPluginInfo->OpenSettings)
+        CurrentVisPluginInfo->OpenSettings(VisIniFile().c_str());
+    CurrentVisPluginInfo->Initialize();
+    VisInitialised = true;
+    return VisPluginResult = true;
+}
+
+void UnloadVisPlugin()
+{
+    if (VisLibrary) {
+        if (VisInitialised && CurrentVisPluginInfo && CurrentVisPluginInfo->SaveSettings)
+            SaveVisSettings(CurrentVisPluginInfo->SaveSettings);
+        ClosePluginLibrary(VisLibrary);
+    }
+    VisInitialised = false;
+    VisLibrary = nullptr;
+    CurrentVisPluginInfo = nullptr;
+    CurrentVisPluginName.clear();
+}
+
+void SetVisRenderSize(int Width, int Height, int Pitch)
+{
+    // The area never reaches past the pixel buffer.
+    VisRenderWidth = std::clamp(Width, 0, VisPixelBufferPixels);
+    VisRenderPitch = std::clamp(Pitch, VisRenderWidth, VisPixelBufferPixels);
+    VisRenderHeight = std::clamp(Height, 0, VisRenderPitch > 0 ? VisPixelBufferPixels / VisRenderPitch : 0);
+}
+
+void StartVisPlugin()
+{
+    StopVisPlugin();
+    if (!LoadVisPlugin())
+        return;
+    InitVisPlugin();
+    VisPixelBuffer = std::make_unique<std::uint32_t[]>(VisPixelBufferPixels);
+    CreateVisFrameBitmap();
+    VisThread = std::make_unique<TSONIQUE_VIS_PLUGIN_Thread>(VisInitialised);
+    VisThreadRunning = true;
+}
+
+void StopVisPlugin()
+{
+    if (!VisThreadRunning)
+        return;
+    VisThread.reset();  // asks it to end and waits; a waiting hand-over is dropped
+    VisPixelBuffer.reset();
+    VisFrameBitmap = QImage();
+    UnloadVisPlugin();
+    VisThreadRunning = false;
+}
+
+bool VisPluginRunning() { return VisThreadRunning; }
+
+void VisPluginClicked(int X, int Y, int Buttons)
+{
+    if (VisLibrary && CurrentVisPluginInfo && CurrentVisPluginInfo->Clicked && CurrentVisPluginInfo->Version > 0)
+        CurrentVisPluginInfo->Clicked(X, Y, Buttons);
+}
+
+void DrawVisFrame()
+{
+    if (!VisThread)
+        return;
+    VisThread->TakeFrame([] {
+        const int rows = std::min(VisRenderHeight, VisFrameBitmap.height());
+        const int width = std::min(VisRenderWidth, VisFrameBitmap.width());
+        for (int y = 0; y < rows; ++y) {
+            const std::uint32_t* from = VisPixelBuffer.get() + static_cast<std::size_t>(y) * VisRenderPitch;
+            auto* to = reinterpret_cast<std::uint32_t*>(VisFrameBitmap.scanLine(y));
+            for (int x = 0; x < width; ++x)
+                to[x] = from[x] | 0xFF000000u;
+        }
+        if (VisTargetCanvas)
+            VisTargetCanvas->Draw(0, 0, VisFrameBitmap);
+        if (VisResizePending) {
+            CreateVisFrameBitmap();
+            VisResizePending = false;
+        }
+    });
+}
+
+void InitializeVisPluginHost()
+{
+    VisThreadRunning = false;
+    VisBitmapWidth = 256;
+    VisBitmapHeight = 256;
+}

@@ -1,0 +1,201 @@
+#include "plugins/WinampDSPPlugin_Rendering.h"
+
+#include "audio/KestrovanAudioApi.h"
+#include "plugins/PluginLibrary.h"
+#include "shell/DeckSettings.h"
+
+#include <cstddef>
+
+DSPPluginModule* SelectedDSPModule = nullptr;
+bool DSPModuleInitialised = false;
+bool DSPRunning = false;
+bool DSPResult = false;
+std::string CurrentDSPPluginPath;
+std::string QueryDSPPluginPath;
+std::string QueriedDSPPluginDescription;
+std::int32_t QueriedDSPPluginVersion = 0;
+std::int32_t QueriedDSPModuleCount = 0;
+std::array<std::string, MaxDSPModules> QueriedDSPModuleNames;
+
+namespace {
+
+void* DSPLibrary = nullptr;
+DSPPluginHeader DSPHeader{};  // checked copy; valid while DSPLibrary is loaded
+const void* DSPExport = nullptr;
+
+TWinampDSPGetHeader2 GetHeaderOf(void* Library)
+{
+    return reinterpret_cast<TWinampDSPGetHeader2>(PluginSymbol(Library, "winampDSPGetHeader2"));
+}
+
+// The plug-in's header when it is sound: readable, a terminated description, GetModule inside
+// the library.
+bool CheckedHeader(TWinampDSPGetHeader2 GetHeader, DSPPluginHeader& Header, std::string& Description)
+{
+    const void* owner = reinterpret_cast<const void*>(GetHeader);
+    return ReadPluginRecord(GetHeader(), Header) && ReadPluginText(Header.Description, Description) &&
+           Header.GetModule && PluginOwnsEntries(owner, Header.GetModule);
+}
+
+// Module Index of the header, when its record is sound (readable, a terminated description,
+// entries inside the library); null otherwise.
+DSPPluginModule* CheckedModule(const DSPPluginHeader& Header, const void* Export, std::int32_t Index,
+                               std::string* Description = nullptr)
+{
+    DSPPluginModule* module = Header.GetModule(Index);
+    DSPPluginModule copy{};
+    std::string text;
+    if (!ReadPluginRecord(module, copy) || !ReadPluginText(copy.Description, text) ||
+        !PluginOwnsEntries(Export, copy.Config, copy.Init, copy.ModifySamples, copy.Quit))
+        return nullptr;
+    if (Description)
+        *Description = text;
+    return module;
+}
+
+void PublishEnabled() { DSPPluginEnabled = DSPModuleInitialised; }
+
+}  // namespace
+
+void LoadDSPPlugin()
+{
+    UnloadDSPPlugin();
+    DSPResult = false;
+    DSPModuleInitialised = false;
+    DSPLibrary = OpenPluginLibrary(CurrentDSPPluginPath, PluginFolder("DSPPlugins"));
+    const TWinampDSPGetHeader2 getHeader = GetHeaderOf(DSPLibrary);
+    std::string description;
+    if (!getHeader || !CheckedHeader(getHeader, DSPHeader, description)) {
+        ClosePluginLibrary(DSPLibrary);
+        DSPLibrary = nullptr;
+        DSPHeader = {};
+    } else {
+        DSPExport = reinterpret_cast<const void*>(getHeader);
+        DSPResult = true;
+        SelectDSPModule(0, MainWindowHandle);
+        InitDSPModule();
+    }
+    PublishEnabled();
+}
+
+void QueryDSPPlugin()
+{
+    void* library = OpenPluginLibrary(QueryDSPPluginPath, PluginFolder("DSPPlugins"));
+    const TWinampDSPGetHeader2 getHeader = GetHeaderOf(library);
+    DSPPluginHeader header{};
+    QueriedDSPPluginDescription.clear();
+    QueriedDSPPluginVersion = 0;
+    QueriedDSPModuleCount = 0;
+    QueriedDSPModuleNames.fill({});
+    if (getHeader && CheckedHeader(getHeader, header, QueriedDSPPluginDescription)) {
+        QueriedDSPPluginVersion = header.Version;
+        // Modules past the hundredth are neither stored nor counted.
+        const void* owner = reinterpret_cast<const void*>(getHeader);
+        while (QueriedDSPModuleCount < MaxDSPModules &&
+               CheckedModule(header, owner, QueriedDSPModuleCount, &QueriedDSPModuleNames[QueriedDSPModuleCount]))
+            ++QueriedDSPModuleCount;
+    }
+    ClosePluginLibrary(library);
+}
+
+void SelectDSPModule(std::int32_t Index, void* ParentWindow, std::int32_t, std::int32_t)
+{
+    // A module reaches the engine only once its Init succeeded.
+    CurrentDSPModule.store(nullptr, std::memory_order_release);
+    SelectedDSPModule = DSPLibrary ? CheckedModule(DSPHeader, DSPExport, Index) : nullptr;
+    if (!SelectedDSPModule)
+        return;
+    void* instance = DSPLibrary;
+    if (!WritePluginMemory(&SelectedDSPModule->ParentWindow, &ParentWindow, sizeof ParentWindow) ||
+        !WritePluginMemory(&SelectedDSPModule->DllInstance, &instance, sizeof instance))
+        SelectedDSPModule = nullptr;
+}
+
+void InitDSPModule()
+{
+    DSPResult = false;
+    if (!DSPModuleInitialised && SelectedDSPModule && SelectedDSPModule->Init &&
+        SelectedDSPModule->Init(SelectedDSPModule) == 0) {
+        DSPModuleInitialised = true;
+        DSPResult = true;
+        CurrentDSPModule.store(SelectedDSPModule, std::memory_order_release);
+    }
+    PublishEnabled();
+}
+
+void ConfigDSPModule()
+{
+    DSPResult = false;
+    if (DSPModuleInitialised && SelectedDSPModule) {
+        if (SelectedDSPModule->Config)
+            SelectedDSPModule->Config(SelectedDSPModule);
+        DSPResult = true;
+    }
+    PublishEnabled();
+}
+
+void QuitDSPModule()
+{
+    DSPResult = false;
+    if (DSPModuleInitialised && SelectedDSPModule) {
+        CurrentDSPModule.store(nullptr, std::memory_order_release);
+        if (SelectedDSPModule->Quit)
+            SelectedDSPModule->Quit(SelectedDSPModule);
+        DSPModuleInitialised = false;
+        DSPResult = true;
+    }
+    PublishEnabled();
+}
+
+void UnloadDSPPlugin()
+{
+    if (DSPLibrary) {
+        QuitDSPModule();
+        CurrentDSPModule.store(nullptr, std::memory_order_release);
+        ClosePluginLibrary(DSPLibrary);
+    }
+    DSPModuleInitialised = false;
+    DSPLibrary = nullptr;
+    DSPHeader = {};
+    DSPExport = nullptr;
+    SelectedDSPModule = nullptr;
+    CurrentDSPModule.store(nullptr, std::memory_order_release);
+    DSPPluginEnabled = false;
+}
+
+void StartDSP()
+{
+    StopDSP();
+    if (!DSPRunning) {
+        LoadDSPPlugin();
+        DSPRunning = DSPResult;
+    }
+}
+
+void StopDSP()
+{
+    if (DSPRunning) {
+        UnloadDSPPlugin();
+        DSPRunning = false;
+    }
+}
+
+void SaveDSPSettings(TDeckSettingsBlock& Settings)
+{
+    Settings.SavedDSPPluginFile = CurrentDSPPluginPath;
+    Settings.SavedDSPPluginEnabled = DSPPluginEnabled;
+}
+
+void LoadDSPSettings(const TDeckSettingsBlock& Settings)
+{
+    CurrentDSPPluginPath = Settings.SavedDSPPluginFile;
+    DSPPluginEnabled = Settings.SavedDSPPluginEnabled;
+}
+
+void InitializeDSPPluginHost()
+{
+    DSPLibrary = nullptr;
+    DSPRunning = false;
+    DSPModuleInitialised = false;
+    DSPPluginEnabled = false;
+}

@@ -1,0 +1,73 @@
+// A DSP plug-in for the host's tests: three modules that record the host's calls (module 2's
+// Init fails), or records that the host must refuse (PROBE_VARIANT).
+#include "plugins/WinAmpDSPPlugin_API.h"
+
+#include "ProbeState.h"
+
+#include <cstring>
+
+namespace {
+
+TDSPProbeState State;
+DSPPluginModule Modules[3];
+
+int IndexOf(DSPPluginModule* module) { return static_cast<int>(module - Modules); }
+
+void Config(DSPPluginModule*) { ++State.Configs; }
+
+std::int32_t Init(DSPPluginModule* module)
+{
+    ++State.Inits;
+    State.ParentAtInit = module->ParentWindow;
+    State.InstanceAtInit = module->DllInstance;
+    State.LastModule = IndexOf(module);
+    return IndexOf(module) == 2 ? 1 : 0;
+}
+
+// Halves the sound.
+std::int32_t ModifySamples(DSPPluginModule*, void* samples, std::int32_t count, std::int32_t bits, std::int32_t channels,
+                           std::int32_t)
+{
+    State.Frames += count;
+    auto* s = static_cast<std::int16_t*>(samples);
+    if (bits == 16)
+        for (std::int32_t i = 0; i < count * channels; ++i)
+            s[i] = static_cast<std::int16_t>(s[i] / 2);
+    return count;
+}
+
+void Quit(DSPPluginModule*) { ++State.Quits; }
+
+char Unterminated[MaxProbeText];
+
+DSPPluginModule* GetModule(std::int32_t index)
+{
+#if PROBE_VARIANT == 1  // never ends
+    return &Modules[index % 3];
+#elif PROBE_VARIANT == 11  // a module record in unmapped memory
+    return index == 0 ? reinterpret_cast<DSPPluginModule*>(4096) : nullptr;
+#else
+    return index >= 0 && index < 3 ? &Modules[index] : nullptr;
+#endif
+}
+
+#if PROBE_VARIANT == 10  // a description without a terminator
+DSPPluginHeader Header{0x123, Unterminated, GetModule};
+#else
+DSPPluginHeader Header{0x123, "DSP Probe", GetModule};
+#endif
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) TDSPProbeState* ProbeState() { return &State; }
+
+#if PROBE_VARIANT != 30  // 30: no export
+extern "C" __attribute__((visibility("default"))) DSPPluginHeader* winampDSPGetHeader2()
+{
+    std::memset(Unterminated, 'A', sizeof Unterminated);
+    const char* names[] = {"Half", "Half Again", "Refusing"};
+    for (int i = 0; i < 3; ++i)
+        Modules[i] = {names[i], nullptr, nullptr, Config, Init, ModifySamples, Quit};
+    return &Header;
+}
+#endif

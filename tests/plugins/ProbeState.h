@@ -1,0 +1,28 @@
+#pragma once
+// What the test plug-ins record of the host's calls; read by the tests through "ProbeState".
+#include "plugins/SoniqueVisPlugin_API.h"
+#include "plugins/WinAmpDSPPlugin_API.h"
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+inline constexpr int MaxProbeText = 2048;
+
+struct TVisProbeState {
+    std::atomic<int> Initialized{0}, Renders{0}, Clicks{0}, Deinits{0};
+    // Written by Render on the render thread, read by the tests after the thread ended.
+    int Width = 0, Height = 0, Pitch = 0;
+    std::uint32_t CornerBeforeRender = 0;
+    VisDataBlock Data{};
+    int ClickX = 0, ClickY = 0, ClickButtons = 0;
+    std::string OpenedFrom, SavedTo;
+};
+
+struct TDSPProbeState {
+    std::atomic<int> Inits{0}, Quits{0}, Configs{0};
+    std::atomic<std::int64_t> Frames{0};
+    void* ParentAtInit = nullptr;
+    void* InstanceAtInit = nullptr;
+    int LastModule = -1;
+};

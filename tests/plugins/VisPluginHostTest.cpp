@@ -1,0 +1,319 @@
+// The visualisation host: loading and querying plug-ins (their records checked), the render
+// thread filling the data block and handing pictures to the GUI thread, and stopping.
+#include "plugins/SoniqueVisPlugin_API.h"
+
+#include "audio/KestrovanAudioApi.h"
+#include "platform/Paths.h"
+#include "platform/TextFile.h"
+#include "platform/ui/Graphics.h"
+#include "PluginFixture.h"
+#include "ProbeState.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QImage>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <stdexcept>
+#include <thread>
+
+namespace {
+
+// Sound data the fake fetches hand out: full-scale samples and two spectrum peaks.
+void FetchTestFFT(TFFTData& Data)
+{
+    Data.fill(0.0f);
+    Data[0] = 1.0f;  // spectrum byte 0
+    Data[2] = 0.5f;  // spectrum byte 1
+    Data[1] = 9.0f;  // an odd bin: never used
+}
+
+void FetchTestWave(TWaveData& Data)
+{
+    Data.fill(0);
+    Data[0] = 32767;   // frame 0 left
+    Data[1] = -32768;  // frame 0 right
+    Data[2] = -1;      // frame 1 left
+    Data[3] = 256;     // frame 1 right
+}
+
+std::atomic<int> FailingFetches{0};
+void FetchFailingOnce(TFFTData& Data)
+{
+    if (FailingFetches++ == 0)
+        throw std::runtime_error("fetch failed");
+    FetchTestFFT(Data);
+}
+
+class VisHost : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        InitializeVisPluginHost();
+        AudioFetchFFTData = FetchTestFFT;
+        AudioFetchWaveData = FetchTestWave;
+        canvasPicture = QImage(400, 300, QImage::Format_RGB32);
+        canvasPicture.fill(Qt::white);
+        VisTargetCanvas = &canvas;
+        VisResizePending = false;
+    }
+    void TearDown() override
+    {
+        StopVisPlugin();
+        VisTargetCanvas = nullptr;
+    }
+
+    // Runs the GUI thread's events until the condition holds or two seconds pass.
+    static bool RunUntil(const std::function<bool()>& condition)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!condition() && clock.elapsed() < 2000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        return condition();
+    }
+    static void Stop() { StopVisPlugin(); }
+
+    TPluginFolders folders;
+    QImage canvasPicture;
+    TCanvas canvas{canvasPicture, [] {}};
+};
+
+TEST_F(VisHost, QueriesTheProjectsOwnPlugin)
+{
+    QueryVisPluginPath = folders.AddOwn("VisPlugins/default/SoniqueVisTemplates.svp");
+    QueryVisPlugin();
+    EXPECT_EQ(QueriedVisPluginName, "Quorvel Spectrum");
+    EXPECT_EQ(QueriedVisPluginVersion, 1u);
+    EXPECT_EQ(QueriedVisPluginFlags, vdWaveform | vdSpectrum);
+}
+
+// Each of these is queried as a library without the export and is never started.
+TEST_F(VisHost, RefusesUnsoundPluginsAndPathsOutsideThePluginFolders)
+{
+    struct Case {
+        const char* Why;
+        std::string Path;
+    };
+    const Case cases[] = {
+        {"no export", folders.AddProbe("VisPlugins", "vis_noexport.svp")},
+        {"null record", folders.AddProbe("VisPlugins", "vis_norecord.svp")},
+        {"record in unmapped memory", folders.AddProbe("VisPlugins", "vis_unmapped.svp")},
+        {"name pointer into nowhere", folders.AddProbe("VisPlugins", "vis_badname.svp")},
+        {"name without terminator", folders.AddProbe("VisPlugins", "vis_unterminated.svp")},
+        {"null name", folders.AddProbe("VisPlugins", "vis_nullname.svp")},
+        {"entry outside the library", folders.AddProbe("VisPlugins", "vis_stray.svp")},
+        {"outside the plug-in folder", folders.AddProbe("Elsewhere", "vis_probe.svp")},
+        {"two folders deep", folders.AddProbe("VisPlugins/a/b", "vis_probe.svp")},
+        {"through the plug-in folder and out", folders.Home().file("VisPlugins/../Elsewhere/vis_probe.svp")},
+        {"missing file", folders.Home().file("VisPlugins/none.svp")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Why);
+        QueryVisPluginPath = c.Path;
+        QueriedVisPluginName = "old";
+        QueriedVisPluginVersion = 7;
+        QueriedVisPluginFlags = 7;
+        QueryVisPlugin();
+        EXPECT_EQ(QueriedVisPluginName, "");
+        EXPECT_EQ(QueriedVisPluginVersion, 0u);
+        EXPECT_EQ(QueriedVisPluginFlags, 0u);
+        CurrentVisPluginPath = c.Path;
+        StartVisPlugin();
+        EXPECT_EQ(CurrentVisPluginInfo, nullptr);
+        EXPECT_FALSE(VisPluginRunning());
+    }
+}
+
+TEST_F(VisHost, LoadsFromADirectSubFolder)
+{
+    QueryVisPluginPath = folders.AddProbe("VisPlugins/probes", "vis_probe.svp", "Probe.SVP");
+    QueryVisPlugin();
+    EXPECT_EQ(QueriedVisPluginName, "Probe");
+}
+
+TEST_F(VisHost, FillsTheDataBlockAndHandsEveryNewPictureToTheGUIThread)
+{
+    CurrentVisPluginPath = folders.AddProbe("VisPlugins", "vis_probe.svp");
+    TVisProbeState& probe = folders.VisProbe(CurrentVisPluginPath);
+    VisBitmapWidth = 40;
+    VisBitmapHeight = 30;
+    StartVisPlugin();
+    ASSERT_NE(CurrentVisPluginInfo, nullptr);
+    EXPECT_EQ(CurrentVisPluginName, "Probe");
+    EXPECT_EQ(probe.Initialized, 1);
+    EXPECT_EQ(probe.OpenedFrom, VisIniFile());
+
+    ASSERT_TRUE(RunUntil([] { return VisFrameCount() >= 6; }));
+    // The picture reached the target canvas: both marked corners, the rest black.
+    EXPECT_EQ(canvas.Pixel(0, 0), 0x332211);
+    EXPECT_EQ(canvas.Pixel(39, 29), 0x665544);
+    EXPECT_EQ(canvas.Pixel(20, 15), clBlack);
+    EXPECT_EQ(canvas.Pixel(40, 15), clWhite);
+    Stop();
+
+    EXPECT_EQ(probe.Width, 40);
+    EXPECT_EQ(probe.Height, 30);
+    EXPECT_EQ(probe.Pitch, 40);
+    const VisDataBlock& d = probe.Data;
+    EXPECT_EQ(d.FrameCounter, static_cast<std::uint32_t>(probe.Renders.load()));
+    EXPECT_EQ(d.Waveform[0][0], 127);  // 32767
+    EXPECT_EQ(d.Waveform[1][0], 128);  // -32768
+    EXPECT_EQ(d.Waveform[0][1], 255);  // -1
+    EXPECT_EQ(d.Waveform[1][1], 1);    // 256
+    EXPECT_EQ(d.Waveform[0][2], 0);    // silence
+    EXPECT_EQ(d.Spectrum[0][0], 127);  // 1.0
+    EXPECT_EQ(d.Spectrum[1][0], 127);
+    EXPECT_EQ(d.Spectrum[0][1], 90);   // 0.5
+    EXPECT_EQ(d.Spectrum[1][1], 90);
+    EXPECT_EQ(d.Spectrum[0][2], 0);
+    // Its settings went into "vis.ini", written whole.
+    EXPECT_EQ(probe.Deinits, 0);
+    EXPECT_NE(probe.SavedTo, VisIniFile());
+    EXPECT_EQ(ReadAll(VisIniFile()), "[Probe]\r\nSaved=1\r\n");
+    EXPECT_FALSE(FileExists(probe.SavedTo));
+}
+
+TEST_F(VisHost, APluginWithoutDataGetsZeroRowsAndAnUnclearedPicture)
+{
+    CurrentVisPluginPath = folders.AddProbe("VisPlugins", "vis_plain.svp");
+    TVisProbeState& probe = folders.VisProbe(CurrentVisPluginPath);
+    StartVisPlugin();
+    ASSERT_TRUE(RunUntil([] { return VisFrameCount() >= 3; }));
+    Stop();
+    EXPECT_EQ(probe.CornerBeforeRender, 0x00112233u);  // its own mark of the frame before
+    const VisDataBlock& d = probe.Data;
+    for (int k = 0; k < 512; ++k)
+        ASSERT_EQ(d.Waveform[0][k] | d.Waveform[1][k] | d.Spectrum[k % 2][k / 2], 0) << k;
+}
+
+TEST_F(VisHost, APluginWithoutInitializeStaysLoadedWithAThreadThatEndedAtOnce)
+{
+    CurrentVisPluginPath = folders.AddProbe("VisPlugins", "vis_lazy.svp");
+    TVisProbeState& probe = folders.VisProbe(CurrentVisPluginPath);
+    StartVisPlugin();
+    EXPECT_NE(CurrentVisPluginInfo, nullptr);
+    EXPECT_TRUE(VisPluginRunning());
+    QCoreApplication::processEvents();
+    Stop();
+    EXPECT_EQ(probe.Renders, 0);
+    EXPECT_EQ(CurrentVisPluginInfo, nullptr);
+}
+
+TEST_F(VisHost, StopsPromptlyWhileAPictureWaitsForTheGUIThread)
+{
+    CurrentVisPluginPath = folders.AddProbe("VisPlugins", "vis_probe.svp");
+    TVisProbeState& probe = folders.VisProbe(CurrentVisPluginPath);
+    StartVisPlugin();
+    // No events run: the first picture waits for the hand-over.
+    while (probe.Renders == 0)
+        std::this_thread::yield();
+    const auto start = std::chrono::steady_clock::now();
+    Stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_FALSE(VisPluginRunning());
+    EXPECT_EQ(probe.Renders, 1);
+    QCoreApplication::processEvents();  // the queued hand-over finds nothing to draw
+    EXPECT_EQ(canvas.Pixel(0, 0), clWhite);
+}
+
+TEST_F(VisHost, AFailingFrameIsSkipped)
+{
+    AudioFetchFFTData = FetchFailingOnce;
+    FailingFetches = 0;
+    CurrentVisPluginPath = folders.AddProbe("VisPlugins", "vis_probe.svp");
+    StartVisPlugin();
+    ASSERT_TRUE(RunUntil([] { return VisFrameCount() >= 3; }));
+    EXPECT_GE(FailingFetches, 3);
+}
+
+TEST_F(VisHost, ARestartCountsFramesFromZero)
+{
+    CurrentVisPluginPath = folders.AddProbe("VisPlugins", "vis_probe.svp");
+    TVisProbeState& probe = folders.VisProbe(CurrentVisPluginPath);
+    StartVisPlugin();
+    ASSERT_TRUE(RunUntil([] { return VisFrameCount() >= 5; }));
+    Stop();
+    const int before = probe.Renders;
+    StartVisPlugin();
+    ASSERT_TRUE(RunUntil([&] { return probe.Renders >= before + 2; }));
+    Stop();
+    EXPECT_EQ(probe.Data.FrameCounter, static_cast<std::uint32_t>(probe.Renders - before));
+}
+
+TEST_F(VisHost, AResizeTakesEffectAfterTheNextPicture)
+{
+    CurrentVisPluginPath = folders.AddProbe("VisPlugins", "vis_probe.svp");
+    TVisProbeState& probe = folders.VisProbe(CurrentVisPluginPath);
+    VisBitmapWidth = 64;
+    VisBitmapHeight = 48;
+    StartVisPlugin();
+    ASSERT_TRUE(RunUntil([] { return VisFrameCount() >= 2; }));
+    VisBitmapWidth = 100;
+    VisBitmapHeight = 80;
+    VisResizePending = true;
+    EXPECT_EQ(VisRenderWidth, 64);  // until a picture is drawn
+    ASSERT_TRUE(RunUntil([] { return !VisResizePending; }));
+    EXPECT_EQ(VisFrameBitmap.size(), QSize(100, 80));
+    EXPECT_EQ(VisRenderWidth, 100);
+    EXPECT_EQ(VisRenderPitch, 100);
+    const int frames = probe.Renders;
+    ASSERT_TRUE(RunUntil([&] { return probe.Renders >= frames + 2; }));
+    Stop();
+    EXPECT_EQ(probe.Width, 100);
+    EXPECT_EQ(probe.Height, 80);
+}
+
+TEST_F(VisHost, TheRenderAreaNeverReachesPastThePixelBuffer)
+{
+    CurrentVisPluginPath = folders.AddProbe("VisPlugins", "vis_probe.svp");
+    TVisProbeState& probe = folders.VisProbe(CurrentVisPluginPath);
+    VisBitmapWidth = 1600;
+    VisBitmapHeight = 1200;
+    StartVisPlugin();
+    ASSERT_TRUE(RunUntil([] { return VisFrameCount() >= 2; }));
+    Stop();
+    EXPECT_EQ(probe.Width, 1600);
+    EXPECT_EQ(probe.Height, VisPixelBufferPixels / 1600);
+}
+
+TEST_F(VisHost, ClicksReachOnlyPluginsAboveVersionZero)
+{
+    CurrentVisPluginPath = folders.AddProbe("VisPlugins", "vis_plain.svp");
+    TVisProbeState& plain = folders.VisProbe(CurrentVisPluginPath);
+    StartVisPlugin();
+    VisPluginClicked(3, 4, 1);
+    EXPECT_EQ(plain.Clicks, 0);
+
+    CurrentVisPluginPath = folders.AddProbe("VisPlugins", "vis_probe.svp");
+    TVisProbeState& probe = folders.VisProbe(CurrentVisPluginPath);
+    StartVisPlugin();
+    VisPluginClicked(3, 4, 1);
+    EXPECT_EQ(probe.Clicks, 1);
+    EXPECT_EQ(probe.ClickX, 3);
+    EXPECT_EQ(probe.ClickY, 4);
+    EXPECT_EQ(probe.ClickButtons, 1);
+    Stop();
+    VisPluginClicked(3, 4, 1);
+    EXPECT_EQ(probe.Clicks, 1);
+}
+
+TEST_F(VisHost, TheDefaultPluginKeepsItsViewInVisIniBesideOtherSections)
+{
+    CurrentVisPluginPath = folders.AddOwn("VisPlugins/default/SoniqueVisTemplates.svp");
+    ASSERT_TRUE(WriteTextLines(VisIniFile(), {"[Other]", "Key=1"}));
+    StartVisPlugin();
+    ASSERT_TRUE(RunUntil([] { return VisFrameCount() >= 3; }));
+    VisPluginClicked(10, 10, 1);
+    Stop();
+    EXPECT_EQ(ReadAll(VisIniFile()), "[Other]\r\nKey=1\r\n[Quorvel Spectrum]\r\nView=1\r\n");
+    StartVisPlugin();  // reads the view back and writes it unchanged
+    Stop();
+    EXPECT_EQ(ReadAll(VisIniFile()), "[Other]\r\nKey=1\r\n[Quorvel Spectrum]\r\nView=1\r\n");
+}
+
+}  // namespace

@@ -1,0 +1,334 @@
+// The preferences and system information dialogs on the program's windows, with the generated
+// default skins and the audio engine over a manual output sink.
+#include "app/ProgramBody.h"
+#include "audio/BASSApi.h"
+#include "audio/KestrovanAudioApi.h"
+#include "equalizer/EqualizerSkinned.h"
+#include "platform/Paths.h"
+#include "platform/TextFile.h"
+#include "platform/audiolib/ManualSink.h"
+#include "platform/audiolib/bass.h"
+#include "playlist/PlayListEditor.h"
+#include "preferences/PreferencesDialog.h"
+#include "preferences/SystemInfo.h"
+#include "shell/Deck.h"
+#include "shell/DeckDisplays.h"
+#include "skins/SkinUnit.h"
+
+#include "MessageRecorder.h"
+#include "TempDir.h"
+
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QTabBar>
+#include <QTimer>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Receives the addresses the dialog hands to the desktop.
+class TUrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    std::vector<std::string> Urls;
+public slots:
+    void Open(const QUrl& url) { Urls.push_back(url.toString().toStdString()); }
+};
+
+class PreferencesDialog : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!AudioAPIsToLoad[1].LoadProcedure)
+            RegisterBASSApi();
+    }
+    void SetUp() override
+    {
+        ::setenv("QUORVEL_HOME", home.path().c_str(), 1);
+        ::setenv("XDG_MUSIC_DIR", home.path().c_str(), 1);
+        fs::create_directory(home.file("skins"));
+        fs::create_directory_symlink(QUORVEL_PROGRAM_DIR "/skins/Default", home.file("skins/Default"));
+        fs::create_directory_symlink(QUORVEL_PROGRAM_DIR "/skins/WinampDefault", home.file("skins/WinampDefault"));
+        sink = std::make_shared<audiolib::TManualSink>();
+        audiolib::InstallOutputSink(sink);
+        CreateAllForms();
+        DeckForm->InitializePlayer();
+        dialog = PreferencesDialogForm;
+    }
+    void TearDown() override
+    {
+        if (DeckForm)
+            FreeAllForms();
+        ::unsetenv("QUORVEL_HOME");
+    }
+    // A copy of the default own-format skin under another name.
+    std::string CopyDefaultSkin(const std::string& name)
+    {
+        const std::string to = home.file("skins/" + name);
+        fs::copy(QUORVEL_PROGRAM_DIR "/skins/Default", to, fs::copy_options::recursive);
+        return to;
+    }
+    void Open(TTabSheet* page)
+    {
+        dialog->show();
+        dialog->PageControl1->SetActivePage(page);
+    }
+    std::vector<std::string> Captions(const TListBox& list) { return list.Items(); }
+    int SelectedLine(const TListBox& list)
+    {
+        for (int i = 0; i < list.Count(); ++i)
+            if (list.Selected(i))
+                return i;
+        return -1;
+    }
+    void Choose(TListBox& list, int line)
+    {
+        list.clearSelection();
+        list.SetItemIndex(line);
+        list.SetSelected(line, true);
+    }
+
+    TempDir home;
+    std::shared_ptr<audiolib::TManualSink> sink;
+    TPreferencesDialogForm* dialog = nullptr;
+};
+
+TEST_F(PreferencesDialog, OpensOnTheAudioAPIPageWithTheBackEndsTexts)
+{
+    DeckForm->MainMenuButtonClick(DeckForm);
+    EXPECT_TRUE(dialog->Visible());
+    EXPECT_EQ(dialog->Caption(), "Preferences Dialog");
+    EXPECT_EQ(dialog->Width(), 451);
+    EXPECT_EQ(dialog->Height(), 338);
+    std::vector<std::string> tabs;
+    for (int i = 0; i < dialog->PageControl1->PageCount(); ++i)
+        tabs.push_back(dialog->PageControl1->Page(i)->Caption());
+    EXPECT_EQ(tabs, (std::vector<std::string>{"About", "Audio API Info", "Skins", "VIS Plugins", "DSP plugins", "Help",
+                                              "Credits", "What's New", "Options"}));
+    EXPECT_EQ(dialog->PageControl1->ActivePage(), dialog->TabSheet2);
+    ASSERT_FALSE(CurrentAudioAPI.APIName.empty());
+    EXPECT_EQ(dialog->CurrentAPIDeveloperLabel->Caption(), CurrentAudioAPI.APIDeveloper);
+    EXPECT_EQ(dialog->CurrentAPINameLabel->Caption(), CurrentAudioAPI.APIName);
+    EXPECT_EQ(dialog->CurrentAPIVersionLabel->Caption(), CurrentAudioAPI.APIVersion);
+    EXPECT_EQ(dialog->CurrentAPIDLLLabel->Caption(), CurrentAudioAPI.APIDLL);
+    dialog->close();
+    EXPECT_FALSE(dialog->Visible());
+}
+
+TEST_F(PreferencesDialog, ProgramTextPagesAndWhatsNew)
+{
+    ASSERT_TRUE(WriteTextLines(home.file("What's New.txt"), {"v1.3", "- caf\xC3\xA9 fixes"}));
+    Open(dialog->TabSheet4);
+    EXPECT_EQ(dialog->WhatsNewGroupBox->Caption(), "Quorvel Audio Player v1.3");
+    EXPECT_EQ(dialog->WhatsNewMemo->Lines(), (std::vector<std::string>{"v1.3", "- caf\xC3\xA9 fixes"}));
+    for (TTabSheet* page : {dialog->TabSheet1, dialog->TabSheet6, dialog->TabSheet7})
+        dialog->PageControl1->SetActivePage(page);
+    for (TGroupBox* box : {dialog->AboutGroupBox, dialog->HelpGroupBox, dialog->CreditsGroupBox})
+        EXPECT_EQ(box->Caption(), "Quorvel Audio Player v1.3");
+    EXPECT_GT(dialog->HelpMemo->Lines().size(), 20u);
+
+    // A missing file is the application's file error; the text stays as it was.
+    fs::remove(home.file("What's New.txt"));
+    Messages().Expect("Quorvel Audio Player v1.3", "Cannot open file " + home.path() + "/What's New.txt");
+    dialog->PageControl1->SetActivePage(dialog->TabSheet4);
+    EXPECT_EQ(dialog->WhatsNewMemo->Lines().size(), 2u);
+}
+
+TEST_F(PreferencesDialog, TheSkinsPageListsEveryEntryAndDescribesTheSelectedSkin)
+{
+    CopyDefaultSkin("Blue");
+    home.write("skins/Blue/readme.TXT", "Blue skin\r\nby someone\r\n");
+    home.write("skins/Classic/MAIN.BMP", "");
+    home.write("skins/notes.txt", "");
+    Open(dialog->TabSheet3);
+    EXPECT_EQ(SkinsFolder, home.file("skins"));
+    EXPECT_EQ(Captions(*dialog->ListBox2),
+              (std::vector<std::string>{"Blue", "Classic", "Default", "WinampDefault", "notes.txt"}));
+    // The saved skin, "Default", is selected and described.
+    EXPECT_EQ(SelectedLine(*dialog->ListBox2), 2);
+    EXPECT_EQ(dialog->SkinNameLabel->Caption(), "Default");
+    EXPECT_EQ(dialog->SkinFormatLabel->Caption(), "Quorvel Audio Player Skin");
+
+    const struct {
+        int line;
+        const char* name;
+        const char* format;
+        std::vector<std::string> comments;
+    } cases[] = {{0, "Blue", "Quorvel Audio Player Skin", {"Blue skin", "by someone"}},
+                 {1, "Classic", "Winamp Skin", {"No comment found."}},
+                 {4, "notes.txt", "Unknown Skin Type", {"No comment found."}}};
+    for (const auto& c : cases) {
+        Choose(*dialog->ListBox2, c.line);
+        dialog->ListBox2Click(dialog->ListBox2);
+        EXPECT_EQ(dialog->SkinNameLabel->Caption(), c.name);
+        EXPECT_EQ(dialog->SkinFormatLabel->Caption(), c.format) << c.name;
+        EXPECT_EQ(dialog->RichEdit1->Lines(), c.comments) << c.name;
+    }
+    dialog->ListBox2->clearSelection();
+    dialog->ListBox2Click(dialog->ListBox2);
+    EXPECT_EQ(dialog->SkinNameLabel->Caption(), "");
+    EXPECT_EQ(dialog->SkinFormatLabel->Caption(), "Unknown Skin Type");
+    EXPECT_EQ(dialog->RichEdit1->Lines(), (std::vector<std::string>{"No comment found."}));
+    const std::string before = SkinPath;
+    dialog->Button3Click(dialog->Button3);
+    EXPECT_EQ(SkinPath, before) << "Load Skin without a selection does nothing";
+}
+
+TEST_F(PreferencesDialog, TheSkinListFollowsTheFolderEachTimeThePageIsShown)
+{
+    CopyDefaultSkin("Blue");
+    Open(dialog->TabSheet3);
+    EXPECT_EQ(dialog->SkinList.size(), 3u);
+    dialog->PageControl1->SetActivePage(dialog->TabSheet8);
+    EXPECT_TRUE(dialog->SkinList.empty()) << "freed when the page is hidden";
+    fs::remove_all(home.file("skins/Blue"));
+    dialog->PageControl1->SetActivePage(dialog->TabSheet3);
+    EXPECT_EQ(Captions(*dialog->ListBox2), (std::vector<std::string>{"Default", "WinampDefault"}));
+    // Hiding the dialog hides the page too.
+    dialog->hide();
+    EXPECT_TRUE(dialog->SkinList.empty());
+    dialog->show();
+    EXPECT_EQ(dialog->SkinList.size(), 2u);
+}
+
+TEST_F(PreferencesDialog, LoadSkinChangesTheSkinAndKeepsTheWindowsState)
+{
+    const std::string blue = CopyDefaultSkin("Blue");
+    DeckForm->move(150, 120);
+    PlayListEditorForm->hide();
+    Open(dialog->TabSheet3);
+    Choose(*dialog->ListBox2, 0);
+    dialog->ListBox2DblClick(dialog->ListBox2);
+    EXPECT_EQ(SkinPath, blue);
+    EXPECT_EQ(SkinName, "Blue");
+    EXPECT_EQ(SkinKind, 0);
+    EXPECT_EQ(DeckForm->SavedSkinName, "Blue");
+    EXPECT_EQ(DeckForm->SavedSkinsFolder, home.file("skins"));
+    EXPECT_TRUE(DeckForm->Visible());
+    EXPECT_EQ(DeckForm->Left(), 150);
+    EXPECT_EQ(DeckForm->Top(), 120);
+    EXPECT_FALSE(DeckForm->SavedPLVisible);
+    EXPECT_TRUE(DeckForm->SavedEQVisible);
+
+    // A skin that does not load falls back to the default skin, as at start-up.
+    fs::remove(blue + "/DeckMain.bmp");
+    dialog->PageControl1->SetActivePage(dialog->TabSheet8);
+    dialog->PageControl1->SetActivePage(dialog->TabSheet3);
+    Choose(*dialog->ListBox2, 0);
+    dialog->Button3Click(dialog->Button3);
+    EXPECT_EQ(SkinPath, DefaultSkinFolder);
+    EXPECT_TRUE(DeckForm->Visible());
+}
+
+TEST_F(PreferencesDialog, OptionsChangeTheSettingsBlockAtOnce)
+{
+    DeckForm->AlwaysOnTop = true;
+    DeckForm->UseFreedb = false;
+    DeckForm->SavedBufferLengthMs = 800;
+    Open(dialog->TabSheet8);
+    EXPECT_TRUE(dialog->CheckBox1->Checked());
+    EXPECT_FALSE(dialog->CheckBox2->Checked());
+    EXPECT_EQ(dialog->TrackBar1->Position(), 800);
+    EXPECT_EQ(dialog->Label40->Caption(), "800 ms");
+    EXPECT_EQ(BASS_SetBufferLength(std::nanf("")), 0.8f) << "the engine took the length";
+
+    dialog->CheckBox1->Widget()->click();
+    dialog->CheckBox2->Widget()->click();
+    EXPECT_FALSE(DeckForm->AlwaysOnTop);
+    EXPECT_TRUE(DeckForm->UseFreedb);
+
+    const struct {
+        int position;
+        const char* label;
+        int saved;
+    } cases[] = {{1, "50 ms", 50},  // 0.001 s asked; the library keeps at least 0.05 s
+                 {500, "500 ms", 500},
+                 {5000, "5000 ms", 5000}};
+    for (const auto& c : cases) {
+        dialog->TrackBar1->SetPosition(c.position);
+        EXPECT_EQ(dialog->Label40->Caption(), c.label);
+        EXPECT_EQ(DeckForm->SavedBufferLengthMs, c.saved);
+        EXPECT_EQ(std::lround(BASS_SetBufferLength(std::nanf("")) * 1000), c.saved);
+    }
+
+    // The settings file keeps the options at exit.
+    FreeAllForms();
+    std::vector<std::string> lines;
+    ASSERT_EQ(ReadTextLines(TDeckForm::SettingsFileName(), lines), TextReadResult::Ok);
+    TDeckSettingsBlock saved;
+    saved.SettingsList = lines;
+    saved.GetSavedSettingsINIStrings();
+    EXPECT_FALSE(saved.AlwaysOnTop);
+    EXPECT_TRUE(saved.UseFreedb);
+    EXPECT_EQ(saved.SavedBufferLengthMs, 5000);
+}
+
+TEST_F(PreferencesDialog, TheDecksTimerShowsTheEnginesCPUUsage)
+{
+    Open(dialog->TabSheet8);
+    dialog->CPUUsageLabel->SetCaption("");
+    DeckForm->Timer1Timer(DeckForm);
+    EXPECT_EQ(dialog->CPUUsageLabel->Caption(), CPUUsageText(CPUUsage));
+    EXPECT_EQ(dialog->CPUUsageLabel->Caption().size(), 7u) << "five decimals";
+}
+
+TEST_F(PreferencesDialog, SoundDeviceInfoShowsTheBackEndsReport)
+{
+    Open(dialog->TabSheet8);
+    AudioGetDeviceInfo();
+    ASSERT_FALSE(DeviceInfoText.empty());
+    Messages().Expect("BASS INFO", DeviceInfoText);
+    dialog->Button7->Click();
+}
+
+TEST_F(PreferencesDialog, SystemInformationFromTheSystemFiles)
+{
+    TempDir root;
+    root.write("proc/cpuinfo", "processor\t: 0\nvendor_id\t: GenuineIntel\nmodel name\t: Test CPU @ 2.00GHz\n");
+    root.write("proc/meminfo", "MemTotal:         262144 kB\nMemFree:  1 kB\nMemAvailable:     131072 kB\n");
+    root.write("etc/os-release", "NAME=\"Debian GNU/Linux\"\nVERSION_ID=\"12\"\n");
+    root.write("proc/sys/kernel/osrelease", "6.1.0-test\n");
+    SystemInfoForm->SystemRoot = root.path();
+    Open(dialog->TabSheet8);
+    bool shownModally = false;
+    QTimer::singleShot(0, [&] {
+        shownModally = SystemInfoForm->Visible() && SystemInfoForm->isModal();
+        SystemInfoForm->Button1->Click();
+    });
+    dialog->Button8->Click();
+    EXPECT_TRUE(shownModally);
+    EXPECT_FALSE(SystemInfoForm->Visible());
+    EXPECT_EQ(SystemInfoForm->ModalResult(), mrOK);
+    EXPECT_EQ(SystemInfoForm->Caption(), "System Information");
+    EXPECT_EQ(SystemInfoForm->Label2->Caption(), "GenuineIntel Test CPU @ 2.00GHz");
+    EXPECT_EQ(SystemInfoForm->Label4->Caption(), "Debian GNU/Linux 12 6.1.0-test");
+    EXPECT_EQ(SystemInfoForm->Label6->Caption(), "256 MBytes");
+    EXPECT_EQ(SystemInfoForm->Label8->Caption(), "128 MBytes");
+}
+
+TEST_F(PreferencesDialog, LinksOpenTheHomePageAndTheMailAddresses)
+{
+    TUrlRecorder recorder;
+    for (const char* scheme : {"http", "https", "mailto"})
+        QDesktopServices::setUrlHandler(scheme, &recorder, "Open");
+    dialog->HomePageLabelClick(dialog->HomePageLabel);
+    dialog->CommentsLabelClick(dialog->CommentsLabel);
+    dialog->SkinsMailLabelClick(dialog->SkinsMailLabel);
+    for (const char* scheme : {"http", "https", "mailto"})
+        QDesktopServices::unsetUrlHandler(scheme);
+    ASSERT_EQ(recorder.Urls.size(), 3u);
+    EXPECT_TRUE(recorder.Urls[0].starts_with("https://"));
+    EXPECT_EQ(recorder.Urls[1], "mailto:comments@quorvel.example");
+    EXPECT_EQ(recorder.Urls[2], "mailto:skins@quorvel.example");
+}
+
+} // namespace
+
+#include "PreferencesDialogTest.moc"
