@@ -8,6 +8,8 @@
 #include "platform/TextFile.h"
 #include "playlist/PlayListEditor.h"
 #include "plugins/SoniqueVisPluginRendering.h"
+#include "plugins/SoniqueVisPlugin_API.h"
+#include "plugins/WinampDSPPlugin_Rendering.h"
 #include "preferences/FolderSearch.h"
 #include "preferences/PreferencesTexts.h"
 #include "preferences/SystemInfo.h"
@@ -21,6 +23,7 @@
 #include <QScreen>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 
 TPreferencesDialogForm* PreferencesDialogForm = nullptr;
@@ -65,9 +68,7 @@ void AddButton(std::vector<D>& c, const char* Name, const char* Parent, int Left
                const char* Caption, const char* Handler)
 {
     c.push_back({.Kind = ckButton, .Name = Name, .Parent = Parent, .Left = Left, .Top = Top, .Width = Width,
-                 .Height = 24, .Caption = Caption});
-    if (*Handler)
-        c.back().Events = {{"OnClick", Handler}};
+                 .Height = 24, .Caption = Caption, .Events = {{"OnClick", Handler}}});
 }
 
 void AddGroupBox(std::vector<D>& c, const char* Name, const char* Parent, int Left, int Top, int Width, int Height,
@@ -81,9 +82,7 @@ void AddListBox(std::vector<D>& c, const char* Name, const char* Parent, int Top
                 const char* DblClick)
 {
     c.push_back({.Kind = ckListBox, .Name = Name, .Parent = Parent, .Left = 8, .Top = Top, .Width = 184,
-                 .Height = Height});
-    if (*Click)
-        c.back().Events = {{"OnClick", Click}, {"OnDblClick", DblClick}};
+                 .Height = Height, .Events = {{"OnClick", Click}, {"OnDblClick", DblClick}}});
 }
 
 std::vector<D> AboutAndAudioAPIPages()
@@ -147,9 +146,9 @@ std::vector<D> VisPluginsPage()
             {{"OnShow", "TabSheet5Show"}, {"OnHide", "TabSheet5Hide"}});
     AddGroupBox(c, "AvailableVisPluginsGroupBox", "VisPluginsGroupBox", 8, 16, 200, 248,
                 "Available Visualization Plugins");
-    AddButton(c, "Button1", "AvailableVisPluginsGroupBox", 8, 18, 90, "Start Plugin", "");
-    AddButton(c, "Button2", "AvailableVisPluginsGroupBox", 102, 18, 90, "Stop Plugin", "");
-    AddListBox(c, "ListBox1", "AvailableVisPluginsGroupBox", 48, 192, "", "");
+    AddButton(c, "Button1", "AvailableVisPluginsGroupBox", 8, 18, 90, "Start Plugin", "Button1Click");
+    AddButton(c, "Button2", "AvailableVisPluginsGroupBox", 102, 18, 90, "Stop Plugin", "Button2Click");
+    AddListBox(c, "ListBox1", "AvailableVisPluginsGroupBox", 48, 192, "ListBox1Click", "ListBox1DblClick");
     AddGroupBox(c, "VisPluginInfoGroupBox", "VisPluginsGroupBox", 214, 16, 213, 248, "Selected Plugin Information");
     AddLabel(c, "Label16", "VisPluginInfoGroupBox", 8, 18, 197, "Plugin Format:");
     AddReadOnlyEdit(c, "Edit1", "VisPluginInfoGroupBox", 8, 34, 197);
@@ -169,17 +168,18 @@ std::vector<D> DSPPluginsPage()
     AddPage(c, "TabSheet9", "DSP plugins", "DSPPluginsGroupBox", "DSP Plugins",
             {{"OnShow", "TabSheet9Show"}, {"OnHide", "TabSheet9Hide"}});
     AddGroupBox(c, "AvailableDSPPluginsGroupBox", "DSPPluginsGroupBox", 8, 16, 200, 248, "Available DSP Plugins");
-    AddListBox(c, "ListBox3", "AvailableDSPPluginsGroupBox", 18, 188, "", "");
-    AddButton(c, "Button4", "AvailableDSPPluginsGroupBox", 8, 214, 56, "Start", "");
-    AddButton(c, "Button5", "AvailableDSPPluginsGroupBox", 68, 214, 56, "Stop", "");
-    AddButton(c, "Button6", "AvailableDSPPluginsGroupBox", 128, 214, 64, "Configure", "");
+    AddListBox(c, "ListBox3", "AvailableDSPPluginsGroupBox", 18, 188, "ListBox3Click", "ListBox3DblClick");
+    AddButton(c, "Button4", "AvailableDSPPluginsGroupBox", 8, 214, 56, "Start", "Button4Click");
+    AddButton(c, "Button5", "AvailableDSPPluginsGroupBox", 68, 214, 56, "Stop", "Button5Click");
+    AddButton(c, "Button6", "AvailableDSPPluginsGroupBox", 128, 214, 64, "Configure", "Button6Click");
     AddGroupBox(c, "DSPPluginInfoGroupBox", "DSPPluginsGroupBox", 214, 16, 213, 248, "Selected Plugin Information");
     AddGroupBox(c, "DSPModulesGroupBox", "DSPPluginInfoGroupBox", 6, 16, 201, 96, "Plugin Modules Information");
     AddLabel(c, "Label20", "DSPModulesGroupBox", 8, 20, 110, "Modules in Plugin : ");
     AddReadOnlyEdit(c, "Edit7", "DSPModulesGroupBox", 120, 18, 73);
     AddLabel(c, "Label21", "DSPModulesGroupBox", 8, 44, 185, "Current Module : ");
     c.push_back({.Kind = ckComboBox, .Name = "ComboBox1", .Parent = "DSPModulesGroupBox", .Left = 8, .Top = 62,
-                 .Width = 185, .Height = 22, .DropDownList = true});
+                 .Width = 185, .Height = 22, .DropDownList = true,
+                 .Events = {{"OnSelect", "ComboBox1Select"}, {"OnChange", "ComboBox1Change"}}});
     AddGroupBox(c, "DSPFileGroupBox", "DSPPluginInfoGroupBox", 6, 116, 201, 126, "Plugin DLL Information");
     AddLabel(c, "Label22", "DSPFileGroupBox", 8, 16, 185, "Plugin Format:");
     AddReadOnlyEdit(c, "Edit4", "DSPFileGroupBox", 8, 30, 185);
@@ -236,7 +236,7 @@ TFormDescription PreferencesDialogDescription()
     d.Width = 451;
     d.Height = 338;
     d.Borderless = false;
-    d.Events = {{"OnCreate", "FormCreate"}, {"OnShow", "FormShow"}, {"OnHide", "FormHide"}};
+    d.Events = {{"OnCreate", "FormCreate"}, {"OnDestroy", "FormDestroy"}, {"OnShow", "FormShow"}, {"OnHide", "FormHide"}};
     d.Components.push_back({.Kind = ckPageControl, .Name = "PageControl1", .Width = 451, .Height = 314});
     // The pages in tab order.
     for (auto part : {AboutAndAudioAPIPages(), SkinsPage(), VisPluginsPage(), DSPPluginsPage()})
@@ -350,6 +350,7 @@ void TPreferencesDialogForm::Bind(TFormBinder& b)
     b.Component("SkinsMailLabel", SkinsMailLabel);
 
     b.Handler("FormCreate", &TPreferencesDialogForm::FormCreate);
+    b.Handler("FormDestroy", &TPreferencesDialogForm::FormDestroy);
     b.Handler("FormShow", &TPreferencesDialogForm::FormShow);
     b.Handler("FormHide", &TPreferencesDialogForm::FormHide);
     b.Handler("TabSheet1Show", &TPreferencesDialogForm::TabSheet1Show);
@@ -367,6 +368,17 @@ void TPreferencesDialogForm::Bind(TFormBinder& b)
     b.Handler("ListBox2Click", &TPreferencesDialogForm::ListBox2Click);
     b.Handler("ListBox2DblClick", &TPreferencesDialogForm::ListBox2DblClick);
     b.Handler("Button3Click", &TPreferencesDialogForm::Button3Click);
+    b.Handler("ListBox1Click", &TPreferencesDialogForm::ListBox1Click);
+    b.Handler("ListBox1DblClick", &TPreferencesDialogForm::ListBox1DblClick);
+    b.Handler("Button1Click", &TPreferencesDialogForm::Button1Click);
+    b.Handler("Button2Click", &TPreferencesDialogForm::Button2Click);
+    b.Handler("ListBox3Click", &TPreferencesDialogForm::ListBox3Click);
+    b.Handler("ListBox3DblClick", &TPreferencesDialogForm::ListBox3DblClick);
+    b.Handler("Button4Click", &TPreferencesDialogForm::Button4Click);
+    b.Handler("Button5Click", &TPreferencesDialogForm::Button5Click);
+    b.Handler("Button6Click", &TPreferencesDialogForm::Button6Click);
+    b.Handler("ComboBox1Select", &TPreferencesDialogForm::ComboBox1Select);
+    b.Handler("ComboBox1Change", &TPreferencesDialogForm::ComboBox1Change);
     b.Handler("CheckBox1Click", &TPreferencesDialogForm::CheckBox1Click);
     b.Handler("CheckBox2Click", &TPreferencesDialogForm::CheckBox2Click);
     b.Handler("TrackBar1Change", &TPreferencesDialogForm::TrackBar1Change);
@@ -392,6 +404,15 @@ void TPreferencesDialogForm::FormCreate(QObject*)
         move(area.center() - QPoint(Width() / 2, Height() / 2));
     }
     PageControl1->SetActivePage(TabSheet2);
+    // The equalizer's visual area starts and stops the visualisation plug-in through these.
+    StartVisPluginCommand = [this](QObject* Sender) { Button1Click(Sender); };
+    StopVisPluginCommand = [this](QObject* Sender) { Button2Click(Sender); };
+}
+
+void TPreferencesDialogForm::FormDestroy(QObject*)
+{
+    StartVisPluginCommand = nullptr;
+    StopVisPluginCommand = nullptr;
 }
 
 // A page's show and hide handlers also run when the dialog itself is shown and hidden.
@@ -501,9 +522,9 @@ void TPreferencesDialogForm::Button3Click(QObject*)
     DeckForm->SelectSkin();
     DeckForm->LoadFromAllFormsControlsPositions();
     DeckForm->SetControlsToNewPositions();
-    CheckIfFormIsSnappedToOtherForm(*EqualizerFormSkinned, *SoniqueVisPluginRenderingForm, *PlayListEditorForm, *DeckForm);
-    CheckIfFormIsSnappedToOtherForm(*PlayListEditorForm, *SoniqueVisPluginRenderingForm, *EqualizerFormSkinned, *DeckForm);
-    CheckIfFormIsSnappedToOtherForm(*SoniqueVisPluginRenderingForm, *PlayListEditorForm, *EqualizerFormSkinned, *DeckForm);
+    EqualizerFormSkinned->CheckIfEQFormIsSnappedToOtherForm();
+    PlayListEditorForm->CheckIfPLFormIsSnappedToOtherForm();
+    SoniqueVisPluginRenderingForm->CheckIfVisFormIsSnappedToOtherForm();
 }
 
 // ---- Options
@@ -558,6 +579,77 @@ void TPreferencesDialogForm::TabSheet5Show(QObject*)
 
 void TPreferencesDialogForm::TabSheet5Hide(QObject*) { VisPluginList.clear(); }
 
+void TPreferencesDialogForm::ShowOnPage(TTabSheet* Page)
+{
+    if (Visible())
+        return;
+    show();
+    PageControl1->SetActivePage(Page);
+}
+
+void TPreferencesDialogForm::ListBox1Click(QObject*)
+{
+    const std::string path = SelectedPath(*ListBox1, VisPluginList);
+    if (!path.empty()) {
+        CurrentVisPluginPath = path;
+        QueryVisPluginPath = path;
+        QueryVisPlugin();
+        ShowVisPluginInfo();
+    }
+    DeckForm->SavedVisPluginFile = CurrentVisPluginPath;
+}
+
+void TPreferencesDialogForm::ListBox1DblClick(QObject* Sender)
+{
+    ListBox1Click(Sender);
+    Button1Click(Sender);
+}
+
+void TPreferencesDialogForm::Button1Click(QObject*)
+{
+    QueryVisPluginPath = CurrentVisPluginPath;
+    QueryVisPlugin();
+    ShowVisPluginInfo();
+    if (!IsSoniqueVisPluginFile(CurrentVisPluginPath)) {
+        ShowMessage("Error: The plugin's extension is not .svp. \rSelect new plugin :");
+        ClearVisPluginInfo();
+        ShowOnPage(TabSheet5);
+        return;
+    }
+    VisualEffectsMode = 3;
+    EqualizerFormSkinned->EQDiagramImageCanvas->repaint();
+    // Showing the window loads and starts the plug-in.
+    SoniqueVisPluginRenderingForm->hide();
+    SoniqueVisPluginRenderingForm->show();
+    if (!CurrentVisPluginInfo) {
+        SoniqueVisPluginRenderingForm->hide();
+        ShowMessage(CurrentVisPluginPath + " was not found.");
+        ClearVisPluginInfo();
+    }
+}
+
+void TPreferencesDialogForm::Button2Click(QObject*)
+{
+    SoniqueVisPluginRenderingForm->hide();
+    ClearVisPluginInfo();
+}
+
+void TPreferencesDialogForm::ShowVisPluginTexts(const TVisPluginInfoTexts& Texts)
+{
+    Edit1->SetText(Texts.Format);
+    Edit2->SetText(Texts.Name);
+    Edit3->SetText(Texts.Version);
+    Memo6->SetLines(Texts.Data);
+}
+
+void TPreferencesDialogForm::ShowVisPluginInfo()
+{
+    ShowVisPluginTexts(
+        VisPluginInfoTexts(QueryVisPluginPath, QueriedVisPluginName, QueriedVisPluginVersion, QueriedVisPluginFlags));
+}
+
+void TPreferencesDialogForm::ClearVisPluginInfo() { ShowVisPluginTexts(NoVisPluginInfoTexts()); }
+
 void TPreferencesDialogForm::TabSheet9Show(QObject*)
 {
     DSPPluginList.clear();
@@ -566,3 +658,89 @@ void TPreferencesDialogForm::TabSheet9Show(QObject*)
 }
 
 void TPreferencesDialogForm::TabSheet9Hide(QObject*) { DSPPluginList.clear(); }
+
+void TPreferencesDialogForm::ListBox3Click(QObject*)
+{
+    const std::string path = SelectedPath(*ListBox3, DSPPluginList);
+    if (!path.empty()) {
+        CurrentDSPPluginPath = path;
+        QueryDSPPluginPath = path;
+        QueryDSPPlugin();
+        ShowDSPPluginInfo();
+    }
+    DeckForm->SavedDSPPluginFile = CurrentDSPPluginPath;
+}
+
+void TPreferencesDialogForm::ListBox3DblClick(QObject* Sender)
+{
+    ListBox3Click(Sender);
+    Button4Click(Sender);
+}
+
+void TPreferencesDialogForm::Button4Click(QObject*)
+{
+    if (DSPPluginEnabled)
+        AudioRemoveDSPPlugin();
+    QueryDSPPluginPath = CurrentDSPPluginPath;
+    QueryDSPPlugin();
+    ShowDSPPluginInfo();
+    if (!IsWinampDSPPluginFile(CurrentDSPPluginPath)) {
+        ShowMessage("Error: The plugin is not a WinAmp DSP Plugin. \rSelect new plugin :");
+        ClearDSPPluginInfo();
+        ShowOnPage(TabSheet9);
+    } else {
+        StopDSP();
+        StartDSP();
+        if (!SelectedDSPModule) {
+            StopDSP();
+            ShowMessage(CurrentDSPPluginPath + " was not found.");
+            ClearDSPPluginInfo();
+        }
+    }
+    if (DSPPluginEnabled)
+        AudioInstallDSPPlugin();
+    SaveDSPSettings(*DeckForm);
+}
+
+void TPreferencesDialogForm::Button5Click(QObject*)
+{
+    if (DSPPluginEnabled)
+        AudioRemoveDSPPlugin();
+    StopDSP();
+    ClearDSPPluginInfo();
+    SaveDSPSettings(*DeckForm);
+}
+
+void TPreferencesDialogForm::Button6Click(QObject*) { ConfigDSPModule(); }
+
+void TPreferencesDialogForm::ComboBox1Select(QObject*)
+{
+    QuitDSPModule();
+    SelectDSPModule(ComboBox1->ItemIndex(), MainWindowHandle);
+    InitDSPModule();
+}
+
+void TPreferencesDialogForm::ComboBox1Change(QObject*) { ComboBox1->SetHint(ComboBox1->Text()); }
+
+void TPreferencesDialogForm::ShowDSPPluginInfo()
+{
+    Edit4->SetText(DSPPluginFormatText(QueryDSPPluginPath));
+    Edit5->SetText(QueriedDSPPluginDescription);
+    Edit6->SetText(DSPPluginVersionText(QueriedDSPPluginVersion));
+    Edit7->SetText(IntToStr(QueriedDSPModuleCount));
+    const int count = std::clamp<int>(QueriedDSPModuleCount, 0, MaxDSPModules);
+    ComboBox1->SetItems({QueriedDSPModuleNames.begin(), QueriedDSPModuleNames.begin() + count});
+    ComboBox1->SetItemIndex(0);
+    ComboBox1->SetHint(ComboBox1->Text());
+}
+
+void TPreferencesDialogForm::ClearDSPPluginInfo()
+{
+    Edit4->SetText(InfoNotAvailable);
+    Edit5->SetText(InfoNotAvailable);
+    Edit6->SetText("0");
+    Edit7->SetText("0");
+    ComboBox1->SetItems({InfoNotAvailable});
+    ComboBox1->SetItemIndex(0);
+    ComboBox1->SetHint(InfoNotAvailable);
+}

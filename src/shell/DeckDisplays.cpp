@@ -3,6 +3,7 @@
 #include "audio/KestrovanAudioApi.h"
 #include "platform/Clock.h"
 #include "platform/Conversions.h"
+#include "preferences/PreferencesDialog.h"
 #include "shell/Deck.h"
 #include "skins/SkinUnit.h"
 
@@ -90,6 +91,7 @@ void TDeckForm::Timer1Timer(QObject*)
         DisplayFileTypeEffect();
     AudioGetCPUUsage();
     CPUUsageDisplayText = CPUUsageText(CPUUsage);
+    PreferencesDialogForm->CPUUsageLabel->SetCaption(CPUUsageDisplayText);
 }
 
 void TDeckForm::Timer2Timer(QObject*)

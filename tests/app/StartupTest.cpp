@@ -28,6 +28,7 @@ protected:
     {
         ::setenv("QUORVEL_HOME", home.path().c_str(), 1);
         std::filesystem::create_directory_symlink(QUORVEL_PROGRAM_DIR "/skins", home.file("skins"));
+        std::filesystem::create_directory_symlink(QUORVEL_PROGRAM_DIR "/VisPlugins", home.file("VisPlugins"));
         ::setenv("XDG_MUSIC_DIR", home.path().c_str(), 1);
         settings = ChangeFileExt(ProgramExeName(), ".ini");
         playlist = ChangeFileExt(ProgramExeName(), ".pls");
