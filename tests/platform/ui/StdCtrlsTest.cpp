@@ -169,7 +169,10 @@ TEST_F(StdCtrls, OnlyTheActivePageShowsAndAChangeRunsOnHideThenOnShow)
 
 TEST_F(StdCtrls, ShowModalEndsWithTheButtonsResultOrCancel)
 {
-    Later([this] { dialog->OKBtn->Click(); });
+    Later([this] {
+        EXPECT_EQ(dialog->ShowModal(), mrCancel);  // no second modal loop of the same form
+        dialog->OKBtn->Click();
+    });
     EXPECT_EQ(dialog->ShowModal(), mrOK);
     EXPECT_FALSE(dialog->Visible());
     EXPECT_EQ(std::count(dialog->events.begin(), dialog->events.end(), "ok"), 1);
