@@ -223,7 +223,9 @@ void TForm::BuildComponents()
         }
         component->setObjectName(QString::fromStdString(d.Name));
         if (control) {
-            control->SetBounds(d.Left, d.Top, d.Width, d.Height);
+            // A tab sheet keeps the place its page control gives it.
+            if (d.Kind != ckTabSheet)
+                control->SetBounds(d.Left, d.Top, d.Width, d.Height);
             control->SetHint(d.Hint);
             control->SetVisible(d.Visible);
             control->SetAlign(d.Align);

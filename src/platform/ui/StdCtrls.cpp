@@ -312,7 +312,7 @@ void TPageControl::AddPage(TTabSheet* page)
     bar_->addTab(QString());
     if (active_ < 0)
         active_ = 0;
-    Place(page);
+    Resized();
     page->setVisible(true);
 }
 
@@ -320,6 +320,7 @@ void TPageControl::CaptionChanged(TTabSheet* page)
 {
     const auto found = std::find(pages_.begin(), pages_.end(), page);
     bar_->setTabText(static_cast<int>(found - pages_.begin()), Q(page->Caption()));
+    Resized();
 }
 
 void TPageControl::Place(TTabSheet* page)
