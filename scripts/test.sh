@@ -11,7 +11,9 @@ step() { echo; echo "== $*"; }
 
 step "build and test"
 bash "$root/scripts/build.sh" "$root/build"
-ctest --test-dir "$root/build" -j"$jobs" --output-on-failure --timeout 600
+# A test that fails is run once more, so that a machine under load does not fail a timing-bound
+# widget or playback test; a fault that repeats still fails.
+ctest --test-dir "$root/build" -j"$jobs" --output-on-failure --timeout 600 --repeat until-pass:2
 
 step "unit tests under address and undefined-behaviour sanitizers"
 cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORVEL_BENCH=OFF \

@@ -55,16 +55,17 @@ void PlayThroughEngine(audiolib::TManualSink& sink)
     BASS_StreamFree(stream);
 }
 
-void BM_BareDecode(benchmark::State& state)
+// Seconds of this thread's CPU time that one run of work takes.
+template <typename F>
+double Measure(F work)
 {
-    for (auto _ : state) {
-        double start = ThreadSeconds();
-        BareDecode();
-        DecoderSeconds.push_back(ThreadSeconds() - start);
-    }
+    double start = ThreadSeconds();
+    work();
+    return ThreadSeconds() - start;
 }
 
-void BM_EngineWithEqualizer(benchmark::State& state)
+// Each iteration runs the bare decoder and then the engine, so both meet the same load.
+void BM_EngineAgainstDecoder(benchmark::State& state)
 {
     auto sink = std::make_shared<audiolib::TManualSink>();
     audiolib::InstallOutputSink(sink);
@@ -75,16 +76,15 @@ void BM_EngineWithEqualizer(benchmark::State& state)
     EQBandPositions = {80, 70, 60, 50, 40, 45, 55, 65, 75, 85};
     BassApplyEQSettings();
     for (auto _ : state) {
-        double start = ThreadSeconds();
-        PlayThroughEngine(*sink);
-        EngineSeconds.push_back(ThreadSeconds() - start);
+        DecoderSeconds.push_back(Measure(BareDecode));
+        EngineSeconds.push_back(Measure([&] { PlayThroughEngine(*sink); }));
     }
+    state.counters["ratio"] = EngineSeconds.back() / DecoderSeconds.back();
     BASS_Free();
     audiolib::InstallOutputSink(nullptr);
 }
 
-BENCHMARK(BM_BareDecode)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_EngineWithEqualizer)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_EngineAgainstDecoder)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The least time of the runs: the cost with the least interference from the rest of the machine.
 double Least(const std::vector<double>& v)

@@ -6,6 +6,7 @@
 // on the mixing thread; a lock of the filter bank guards them.
 #include "audio/KestrovanAudioApi.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -41,13 +42,10 @@ void SetEQBand(int Index, int Channels, double Bandwidth, double Gain);
 // The gain-weighted mean of the band coefficients, and OutputScale := 0.9999 * Preamp.
 void CalcCombinedCoefficients(double Preamp);
 void ClearEQHistory();
+// -32768 at or below it, 32767 at or above it, else v; written without branches.
 inline double ClipSample(double v)
 {
-    if (v <= -32768.0)
-        return -32768.0;
-    if (v >= 32767.0)
-        return 32767.0;
-    return v;
+    return std::max(-32768.0, std::min(v, 32767.0));
 }
 
 // One section with the combined coefficients, on inputs x[n], x[n-2] and outputs y[n-1], y[n-2].

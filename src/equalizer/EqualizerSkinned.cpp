@@ -314,34 +314,34 @@ void TEqualizerFormSkinned::ResetEQBands()
 
 // ---- Buttons
 
+TEqualizerFormSkinned::TToggle TEqualizerFormSkinned::ToggleOf(QObject* Sender) const
+{
+    if (Sender == EQOnButton)
+        return {EQOnButton, EQOnButtonImageList, &EQOnButtonState};
+    return {EQAutoButton, EQAutoButtonImageList, &EQAutoButtonState};
+}
+
 void TEqualizerFormSkinned::ToggleButtonMouseDown(QObject* Sender, TMouseButton Button, TShiftState Shift, int, int)
 {
     if (!LeftPressed(Button, Shift))
         return;
-    const bool on = Sender == EQOnButton;
-    int& state = on ? EQOnButtonState : EQAutoButtonState;
-    ShowToggle(on ? *EQOnButton : *EQAutoButton, on ? *EQOnButtonImageList : *EQAutoButtonImageList, state,
-               ToggleStateAfterMouseDown(state, 0));
+    const TToggle t = ToggleOf(Sender);
+    ShowToggle(*t.Image, *t.List, *t.State, ToggleStateAfterMouseDown(*t.State, 0));
 }
 
 void TEqualizerFormSkinned::ToggleButtonMouseMove(QObject* Sender, TShiftState Shift, int X, int Y)
 {
     if (!Shift.Contains(ssLeft))
         return;
-    const bool on = Sender == EQOnButton;
-    TImage& image = on ? *EQOnButton : *EQAutoButton;
-    int& state = on ? EQOnButtonState : EQAutoButtonState;
-    const bool inside = PointInsideControl(X, Y, image.Width(), image.Height());
-    ShowToggle(image, on ? *EQOnButtonImageList : *EQAutoButtonImageList, state,
-               ToggleStateAfterMouseMove(state, 0, inside));
+    const TToggle t = ToggleOf(Sender);
+    const bool inside = PointInsideControl(X, Y, t.Image->Width(), t.Image->Height());
+    ShowToggle(*t.Image, *t.List, *t.State, ToggleStateAfterMouseMove(*t.State, 0, inside));
 }
 
 void TEqualizerFormSkinned::ToggleButtonMouseUp(QObject* Sender, TMouseButton, TShiftState, int, int)
 {
-    const bool on = Sender == EQOnButton;
-    int& state = on ? EQOnButtonState : EQAutoButtonState;
-    ShowToggle(on ? *EQOnButton : *EQAutoButton, on ? *EQOnButtonImageList : *EQAutoButtonImageList, state,
-               ToggleStateAfterMouseUp(state, 0));
+    const TToggle t = ToggleOf(Sender);
+    ShowToggle(*t.Image, *t.List, *t.State, ToggleStateAfterMouseUp(*t.State, 0));
 }
 
 void TEqualizerFormSkinned::EQOnButtonClick(QObject*)
@@ -364,27 +364,27 @@ void TEqualizerFormSkinned::EQAutoButtonClick(QObject*)
         AudioRemoveAutoVolume();
 }
 
-// The plain buttons' pressed and released frames.
+TEqualizerFormSkinned::TPlainButton TEqualizerFormSkinned::PlainButtonOf(QObject* Sender) const
+{
+    if (Sender == EQPresetsButton)
+        return {EQPresetsButton, EQPresetsButtonImageList, 0, 1};
+    if (Sender == EQCloseWindowButton)
+        return {EQCloseWindowButton, EQTitleBarButtonsImageList, 2, 3};
+    return {EQMainMenuButton, EQTitleBarButtonsImageList, 0, 1};
+}
+
 void TEqualizerFormSkinned::ButtonMouseDown(QObject* Sender, TMouseButton Button, TShiftState Shift, int, int)
 {
     if (!LeftPressed(Button, Shift))
         return;
-    if (Sender == EQPresetsButton)
-        ImageListToImage(*EQPresetsButton, *EQPresetsButtonImageList, 1);
-    else if (Sender == EQCloseWindowButton)
-        ImageListToImage(*EQCloseWindowButton, *EQTitleBarButtonsImageList, 3);
-    else
-        ImageListToImage(*EQMainMenuButton, *EQTitleBarButtonsImageList, 1);
+    const TPlainButton b = PlainButtonOf(Sender);
+    ImageListToImage(*b.Image, *b.List, b.Pressed);
 }
 
 void TEqualizerFormSkinned::ButtonMouseUp(QObject* Sender, TMouseButton, TShiftState, int, int)
 {
-    if (Sender == EQPresetsButton)
-        ImageListToImage(*EQPresetsButton, *EQPresetsButtonImageList, 0);
-    else if (Sender == EQCloseWindowButton)
-        ImageListToImage(*EQCloseWindowButton, *EQTitleBarButtonsImageList, 2);
-    else
-        ImageListToImage(*EQMainMenuButton, *EQTitleBarButtonsImageList, 0);
+    const TPlainButton b = PlainButtonOf(Sender);
+    ImageListToImage(*b.Image, *b.List, b.Normal);
 }
 
 void TEqualizerFormSkinned::EQPresetsButtonClick(QObject*)

@@ -73,6 +73,7 @@ public:
     void ToggleButtonMouseUp(QObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void EQOnButtonClick(QObject* Sender);
     void EQAutoButtonClick(QObject* Sender);
+    // The plain buttons' pressed and released frames.
     void ButtonMouseDown(QObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void ButtonMouseUp(QObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void EQPresetsButtonClick(QObject* Sender);
@@ -102,6 +103,21 @@ private:
         int Band;  // -1 for the pre-amplifier
     };
     TSlider SliderOf(QObject* Sender) const;
+    // The On or Auto button: picture, frames and the four-state value.
+    struct TToggle {
+        TImage* Image;
+        TImageList* List;
+        int* State;
+    };
+    TToggle ToggleOf(QObject* Sender) const;
+    // The Presets, close and main-menu buttons with their frames.
+    struct TPlainButton {
+        TImage* Image;
+        TImageList* List;
+        int Normal;
+        int Pressed;
+    };
+    TPlainButton PlainButtonOf(QObject* Sender) const;
     std::array<TSlider, EQBandCount + 1> Sliders() const;
     // The slider's value, taken from its knob's hint, in the deck's artist window.
     void ShowSliderText(const TSlider& Slider);

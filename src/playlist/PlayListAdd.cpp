@@ -3,10 +3,6 @@
 #include "platform/Conversions.h"
 #include "platform/Paths.h"
 #include "playlist/PlaylistLine.h"
-#include "tags/ID3v1.h"
-#include "tags/ID3v2.h"
-#include "tags/OggVorbis.h"
-#include "tags/WMAfile.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -86,65 +82,6 @@ std::string FolderWithoutTrailingSlash(const std::string& Folder)
     while (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
     return folder;
-}
-
-namespace {
-
-// Title or artist from a tag, the file-name guess when it is empty.
-std::string TagOrGuess(const std::string& Tag, const std::string& Guess)
-{
-    const std::string trimmed = Trim(Tag);
-    return trimmed.empty() ? Guess : trimmed;
-}
-
-// Writes the tag's (or, without a tag, the file name's) artist and title into the line;
-// KeepWithoutTag leaves the line as it is when no tag was found.
-template <class TTag>
-void ApplyTag(const std::string& Path, std::string& Line, bool KeepWithoutTag)
-{
-    TTag tag;
-    if (!tag.ReadFromFile(Path))
-        return;
-    std::string artist, title;
-    SplitFileNameToArtistTitle(Path, artist, title);
-    bool found = false;
-    if constexpr (requires { tag.TagFound(); })
-        found = tag.TagFound();
-    else
-        found = tag.HeaderFound();
-    if (found) {
-        title = TagOrGuess(tag.Title(), title);
-        artist = TagOrGuess(tag.Artist(), artist);
-    } else if (KeepWithoutTag) {
-        return;
-    }
-    SetSongTitle(title, Line);
-    SetSongArtist(artist, Line);
-}
-
-} // namespace
-
-void ReadArtistTitleFromTags(std::string& Line)
-{
-    const std::string path = GetSongPath(Line);
-    if (path.empty() || !FileExists(path))
-        return;
-    const std::string ext = UpperCase(ExtractFileExt(path));
-    if (ext == ".OGG") {
-        ApplyTag<TOggVorbis>(path, Line, false);
-    } else if (ext == ".WMA") {
-        ApplyTag<TWMAfile>(path, Line, false);
-    } else if (ext == ".MP3" || ext == ".MP2" || ext == ".MP1") {
-        ApplyTag<TID3v1>(path, Line, false);
-        ApplyTag<TID3v2>(path, Line, true);
-    }
-}
-
-void GetFileInfoFromTagID(std::vector<std::string>& Lines)
-{
-    for (std::string& line : Lines)
-        if (!IsCDEntry(line))
-            ReadArtistTitleFromTags(line);
 }
 
 bool IsCDEntry(const std::string& Line) { return UpperCase(ExtractFileExt(GetSongPath(Line))) == ".CDA"; }

@@ -1,6 +1,5 @@
 #pragma once
-// Songs entering the playlist: file names made into playlist lines, a folder's songs by mask,
-// and artist and title refreshed from the files' tags.
+// Songs entering the playlist: file names made into playlist lines and a folder's songs by mask.
 #include <string>
 #include <vector>
 
@@ -21,12 +20,6 @@ void AddDirFilesByMask(const std::string& Folder, const std::string& Mask, std::
 
 // A folder path without its trailing "/"; the root stays "/".
 std::string FolderWithoutTrailingSlash(const std::string& Folder);
-
-// Artist and title of the line from its file's tags (Ogg Vorbis, WMA, ID3v1 then ID3v2); a line
-// whose file has no usable tags, or is missing, stays as it is.
-void ReadArtistTitleFromTags(std::string& Line);
-// ReadArtistTitleFromTags over every line that is not a CD entry.
-void GetFileInfoFromTagID(std::vector<std::string>& Lines);
 
 // A CD entry: a line whose path has the extension ".cda" (any letter case).
 bool IsCDEntry(const std::string& Line);

@@ -1,6 +1,8 @@
 #include "playlist/PlayListEditor.h"
 
 #include "audio/KestrovanAudioApi.h"
+#include "cdinfo/dialogs/FreeDBInterface.h"
+#include "cdinfo/dialogs/freedbSubmitToServer.h"
 #include "equalizer/EqualizerSkinned.h"
 #include "platform/Conversions.h"
 #include "platform/MessageService.h"
@@ -9,12 +11,14 @@
 #include "platform/TextFile.h"
 #include "platform/ui/FileDrop.h"
 #include "playlist/PlayListAdd.h"
+#include "playlist/PlayListCD.h"
 #include "playlist/PlayListLayout.h"
 #include "playlist/SongChoice.h"
 #include "plugins/SoniqueVisPluginRendering.h"
 #include "shell/Deck.h"
 #include "skins/SkinUnit.h"
 #include "skins/SkinnedWindows.h"
+#include "tags/dialog/TAGDialog.h"
 
 #include <QPainter>
 
@@ -69,8 +73,19 @@ TFormDescription PlayListEditorFormDescription()
         return std::vector<TEventBinding>{
             {"OnMouseDown", prefix + "MouseDown"}, {"OnMouseMove", prefix + "MouseMove"}, {"OnMouseUp", prefix + "MouseUp"}};
     };
+    // Panel1 fills the window; the bars and sides fill their strips of it around the list.
+    const std::pair<const char*, TAlign> aligns[] = {
+        {"Panel1", alClient},           {"PLTopPanel", alTop},          {"PLTitleBarLeftImage", alLeft},
+        {"PLTitleBarRightImage", alRight}, {"PLTopCanvas", alClient},   {"PLLeftPanel", alLeft},
+        {"PLVerticalLeftImage", alTop}, {"PLLeftCanvas", alClient},     {"PLRightPanel", alRight},
+        {"PLVerticalRightImage", alTop}, {"PLRightCanvas", alClient},   {"PLBottomPanel", alBottom},
+        {"PLBottomLeftImage", alLeft},  {"PLBottomCanvas", alClient},   {"PLBottomRightImage", alRight},
+    };
     for (TComponentDescription& c : d.Components) {
         const std::string& n = c.Name;
+        for (const auto& [name, align] : aligns)
+            if (n == name)
+                c.Align = align;
         std::vector<TEventBinding>& e = c.Events;
         if (n == "PLTitleBarLeftImage" || n == "PLTitleBarRightImage" || n == "PLTopCanvas")
             e = mouse("PLTitleBar");
@@ -96,17 +111,6 @@ TFormDescription PlayListEditorFormDescription()
             e.push_back({"OnResize", "Panel1Resize"});
     }
     return d;
-}
-
-// The three docking checks, equalizer, playlist, visualisation window; none while a window
-// is not there (start-up and shut-down).
-void CheckAllWindowsDocking()
-{
-    if (!EqualizerFormSkinned || !SoniqueVisPluginRenderingForm || !DeckForm)
-        return;
-    CheckIfFormIsSnappedToOtherForm(*EqualizerFormSkinned, *SoniqueVisPluginRenderingForm, *PlayListEditorForm, *DeckForm);
-    PlayListEditorForm->CheckIfPLFormIsSnappedToOtherForm();
-    CheckIfFormIsSnappedToOtherForm(*SoniqueVisPluginRenderingForm, *PlayListEditorForm, *EqualizerFormSkinned, *DeckForm);
 }
 
 void PlaceInBottomRightCorner(TControl& Control, const TControl& Parent)
@@ -282,8 +286,8 @@ void TPlayListEditorForm::FormCreate(QObject*)
 
 void TPlayListEditorForm::FormDestroy(QObject*)
 {
+    // The list, the drop target, goes with the window.
     PLSaveControlsPositions();
-    DragAcceptFiles(VisualPlayListListBox, nullptr);
     if (PlaylistFileWritable)
         SavePlaylistFile(TDeckForm::PlaylistFileName());
 }
@@ -293,7 +297,7 @@ void TPlayListEditorForm::FormShow(QObject*)
     PlaylistButtonState = 6;
     ImageListToImage(*DeckForm->PlaylistButton, *DeckForm->EQPLButtonImageList, PlaylistButtonState);
     PLScrollButtonResetPosition();
-    CheckAllWindowsDocking();
+    CheckIfSkinnedFormsAreSnapped();
 }
 
 void TPlayListEditorForm::FormHide(QObject*)
@@ -301,7 +305,7 @@ void TPlayListEditorForm::FormHide(QObject*)
     PlaylistButtonState = 4;
     ImageListToImage(*DeckForm->PlaylistButton, *DeckForm->EQPLButtonImageList, PlaylistButtonState);
     if (!ApplicationClosing)
-        CheckAllWindowsDocking();
+        CheckIfSkinnedFormsAreSnapped();
 }
 
 void TPlayListEditorForm::FormActivate(QObject*) { ShowPLTitleBar(true); }
@@ -453,6 +457,7 @@ void TPlayListEditorForm::AddFilesToPlayList()
     OpenSongFilesDialog.InitialDir = DeckForm->SongsFolder;
     if (OpenSongFilesDialog.Execute()) {
         std::vector<std::string> scratch = SongNamesToPlaylistLines(OpenSongFilesDialog.Files);
+        CheckPlaylistForCDTracksAndGetCDInfo(scratch);
         GetFileInfoFromTagID(scratch);
         AppendToPlayList(scratch);
         DeckForm->SongsFolder = FolderWithoutTrailingSlash(ExtractFilePath(OpenSongFilesDialog.FileName));
@@ -466,8 +471,11 @@ void TPlayListEditorForm::AddDirToPlayList()
     if (!SelectDirectory("Add Directory To Playlist", "/", folder))
         return;
     std::vector<std::string> scratch;
+    if (ReadCDTrackCount(FolderWithoutTrailingSlash(folder) + "/"))
+        AddCDTracksToList(folder, "*.cda", scratch);
     for (const char* mask : SongFolderMasks)
         AddDirFilesByMask(folder, mask, scratch);
+    CheckPlaylistForCDTracksAndGetCDInfo(scratch);
     GetFileInfoFromTagID(scratch);
     AppendToPlayList(scratch);
     DeckForm->SongsFolder = FolderWithoutTrailingSlash(folder);
@@ -528,8 +536,38 @@ void TPlayListEditorForm::FileInformation()
 {
     HideAllPLMenuPanels();
     TListBox& list = *VisualPlayListListBox;
-    if (list.ItemIndex() < 0 || GetFirstSelection(list) < 0)
+    const int focused = list.ItemIndex();
+    if (focused < 0 || GetFirstSelection(list) < 0) {
         ShowMessage("Please Select a CD Track");
+        return;
+    }
+    const std::string line = list.Item(focused);
+    if (IsCDEntry(line)) {
+        if (GetCDInfo(ExtractFilePath(GetSongPath(line)), DeckForm->UseFreedb)) {
+            freedbSubmitToServerForm->ShowModal();
+            FillCDTrackList();
+        } else {
+            ShowMessage("Please Select a CD Track");
+        }
+        return;
+    }
+    TAGDialogForm->FileInfoEntry = line;
+    if (TAGDialogForm->ShowModal() != mrOK)
+        return;
+    TAGDialogForm->ArtistTitleEntry = list.Item(focused);
+    TAGDialogForm->ReadArtistTitleFromTags();
+    list.SetItem(focused, TAGDialogForm->ArtistTitleEntry);
+}
+
+void GetFileInfoFromTagID(std::vector<std::string>& Lines)
+{
+    for (std::string& line : Lines) {
+        if (IsCDEntry(line))
+            continue;
+        TAGDialogForm->ArtistTitleEntry = line;
+        TAGDialogForm->ReadArtistTitleFromTags();
+        line = TAGDialogForm->ArtistTitleEntry;
+    }
 }
 
 void TPlayListEditorForm::HideAllPLMenuPanels()
@@ -676,7 +714,10 @@ void TPlayListEditorForm::DrawListBoxItemByIndex(QPainter& Painter, const QRect&
                                                  TPlayListDisplayOptions Options)
 {
     Painter.fillRect(Rect, ColorToQColor(BackgroundColor));
-    Painter.setFont(VisualPlayListListBox->font());
+    // Plain pixels in the two colours, as the skin names them.
+    QFont font = VisualPlayListListBox->font();
+    font.setStyleStrategy(QFont::NoAntialias);
+    Painter.setFont(font);
     Painter.setPen(ColorToQColor(TextColor));
     const QString text =
         QString::fromStdString(PlayListEntryText(VisualPlayListListBox->Item(Index), Index, Options));
@@ -875,7 +916,7 @@ void TPlayListEditorForm::PLTitleBarMouseMove(QObject*, TShiftState Shift, int X
     CheckIfPLFormIsSnappedToOtherForm();
 }
 
-void TPlayListEditorForm::PLTitleBarMouseUp(QObject*, TMouseButton, TShiftState, int, int) { CheckAllWindowsDocking(); }
+void TPlayListEditorForm::PLTitleBarMouseUp(QObject*, TMouseButton, TShiftState, int, int) { CheckIfSkinnedFormsAreSnapped(); }
 
 void TPlayListEditorForm::PLMainMenuButtonMouseDown(QObject*, TMouseButton Button, TShiftState, int, int)
 {
@@ -908,8 +949,6 @@ void TPlayListEditorForm::PLCloseWindowButtonClick(QObject*)
 
 void TPlayListEditorForm::CheckIfPLFormIsSnappedToOtherForm()
 {
-    if (!EqualizerFormSkinned || !SoniqueVisPluginRenderingForm || !DeckForm)
-        return;
     CheckIfFormIsSnappedToOtherForm(*this, *SoniqueVisPluginRenderingForm, *EqualizerFormSkinned, *DeckForm);
 }
 

@@ -148,5 +148,8 @@ extern int CurrentSongIndex;
 // Number of playlist entries, kept equal to the list's count.
 extern int TotalPlayListFiles;
 
+// Artist and title of every line that is not a CD entry refreshed from its file's tags.
+void GetFileInfoFromTagID(std::vector<std::string>& Lines);
+
 // Index of the first selected entry, -1 when none is selected.
 int GetFirstSelection(const TListBox& ListBox);

@@ -53,12 +53,17 @@ public:
 
 protected:
     void Bind(TFormBinder& binder) override;
+    // Every resize, the first one on showing included, runs FormResize.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The parts of ConstructVisExView.
+    void DrawVisExTitleBar();
+    void DrawVisExBorder(const TImage& Tile, TPaintBox& Canvas);
+    void DrawVisExBottomBar();
+    void PlaceVisExControls();
     void ShowTitleFrames(bool Active);
     void PlaceResizeGrip();
-    // The docking checks of the equalizer, the playlist editor and this window.
-    void CheckAllWindowsSnapping();
 };
 
 extern TSoniqueVisPluginRenderingForm* SoniqueVisPluginRenderingForm;

@@ -70,6 +70,8 @@ public:
     void ToggleButtonMouseMove(QObject* Sender, TShiftState Shift, int X, int Y);
     void BackwardButtonClick(QObject* Sender);
     void PlayButtonClick(QObject* Sender);
+    // Opens the playlist's add-files dialog; ejects nothing.
+    void EjectButtonClick(QObject* Sender);
     void PauseButtonClick(QObject* Sender);
     void ForwardButtonClick(QObject* Sender);
     void RepeatButtonClick(QObject* Sender);

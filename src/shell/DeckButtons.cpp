@@ -5,6 +5,8 @@
 #include "platform/Clock.h"
 #include "platform/Conversions.h"
 #include "playlist/PlayListEditor.h"
+#include "playlist/PlayListAdd.h"
+#include "playlist/PlayListCD.h"
 #include "playlist/PlaylistLine.h"
 #include "plugins/SoniqueVisPluginRendering.h"
 #include "preferences/PreferencesDialog.h"
@@ -41,16 +43,7 @@ bool PointInsideControl(int X, int Y, int Width, int Height)
 
 std::vector<std::string> DroppedFilesToPlaylistLines(const std::vector<std::string>& Files)
 {
-    std::vector<std::string> lines;
-    for (const std::string& name : Files) {
-        const bool control = std::any_of(name.begin(), name.end(), [](char c) {
-            const auto code = static_cast<unsigned char>(c);
-            return code < 32 || code == 127;
-        });
-        if (!name.empty() && !control && IsStorableInPlaylistLine(name))
-            lines.push_back(MakePlaylistLine(name));
-    }
-    return lines;
+    return SongNamesToPlaylistLines(Files);
 }
 
 // ---- The deck's button handlers
@@ -106,6 +99,7 @@ void TDeckForm::BindDeckHandlers(TFormBinder& b)
     }
     b.Handler("BackwardButtonClick", &TDeckForm::BackwardButtonClick);
     b.Handler("PlayButtonClick", &TDeckForm::PlayButtonClick);
+    b.Handler("EjectButtonClick", &TDeckForm::EjectButtonClick);
     b.Handler("PauseButtonClick", &TDeckForm::PauseButtonClick);
     b.Handler("StopButtonClick", &TDeckForm::StopButtonClick);
     b.Handler("ForwardButtonClick", &TDeckForm::ForwardButtonClick);
@@ -207,6 +201,12 @@ void ResumeSong()
 
 } // namespace
 
+void TDeckForm::EjectButtonClick(QObject*)
+{
+    PlayListEditorForm->AddFilesToPlayList();
+    DeckPaused = false;
+}
+
 void TDeckForm::PlayButtonClick(QObject*)
 {
     if (PlayerState == psPaused)
@@ -287,11 +287,9 @@ void TDeckForm::SongTitleWindowClick(QObject*)
 
 void TDeckForm::DragFunc(const std::vector<std::string>& Files)
 {
-    const std::vector<std::string> lines = DroppedFilesToPlaylistLines(Files);
-    TotalPlayListFiles += static_cast<int>(lines.size());
-    for (const std::string& line : lines)
-        PlayListEditorForm->VisualPlayListListBox->AddItem(line);
-    PlayListEditorForm->DrawFileCount();
+    std::vector<std::string> lines = DroppedFilesToPlaylistLines(Files);
+    CheckPlaylistForCDTracksAndGetCDInfo(lines);
+    PlayListEditorForm->AppendToPlayList(lines);
 }
 
 // ---- Sliders and the title bar

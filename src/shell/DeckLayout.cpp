@@ -10,6 +10,7 @@
 #include "skins/FrontEndSkin.h"
 #include "skins/SkinUnit.h"
 #include "skins/SkinnedWindows.h"
+#include "skins/WinAmpSkin.h"
 
 #include <string>
 
@@ -50,7 +51,7 @@ std::vector<TComponentDescription> DeckComponents()
     image("PauseButton", "Pause Song", button);
     image("StopButton", "Stop Player", button);
     image("ForwardButton", "Play Next Song", button);
-    image("EjectButton", "Open New Song", {"OnMouseDown", "OnMouseUp"});
+    image("EjectButton", "Open New Song", button);
     image("RepeatButton", "Toggle Repeat Mode", toggle);
     image("ShuffleButton", "Toggle Shuffle Mode", toggle);
     image("EqualizerButton", "Toggle Equalizer", toggle);
@@ -176,10 +177,13 @@ void TDeckForm::SelectSkin()
     HideAllWindows();
     ResetSkinnedColors();
     SkinPath = JoinSkinPath(SkinsFolder, SkinName);
-    if (!IsFrontEndSkinFolder(SkinPath))
+    if (!IsFrontEndSkinFolder(SkinPath) && !IsWinAmpSkinFolder(SkinPath))
         SkinPath = DefaultSkinFolder;
     try {
-        FrontEndSkinForm->LoadSkin(SkinPath);
+        if (IsFrontEndSkinFolder(SkinPath))
+            FrontEndSkinForm->LoadSkin(SkinPath);
+        else
+            WinAmpSkinForm->LoadSkin(SkinPath);
     } catch (const std::exception& e) {
         const std::string failed = SkinPath;
         std::string error = e.what();

@@ -1,16 +1,10 @@
 #include "skins/FrontEndSkin.h"
 
-#include <set>
 #include <utility>
 
 TFrontEndSkinForm* FrontEndSkinForm = nullptr;
 
 namespace {
-
-std::string Numbered(const std::string& prefix, int n, const std::string& suffix = {})
-{
-    return prefix + std::to_string(n) + suffix;
-}
 
 std::vector<TSkinGeometry> Rows()
 {
@@ -187,13 +181,6 @@ std::vector<TSkinGeometry> Rows()
     return g;
 }
 
-// Pieces in a row or column: count pieces from (x, y), step (dx, dy) apart, into one target.
-void AddRun(std::vector<TSkinPiece>& pieces, int x, int y, int dx, int dy, int count, const std::string& target)
-{
-    for (int k = 0; k < count; ++k)
-        pieces.push_back({x + dx * k, y + dy * k, target});
-}
-
 TSkinSheet DeckMain()
 {
     TSkinSheet s{swDeck, &MainBitmapFile};
@@ -261,16 +248,6 @@ TSkinSheet MonoStereo()
     AddRun(s.Pieces, 0, 0, 0, 13, 2, "MonoStereoButtonImageList");
     AddRun(s.Pieces, 32, 0, 0, 13, 2, "MonoStereoButtonImageList");
     s.Shows = {{"StereoButton", "MonoStereoButtonImageList", 1}, {"MonoButton", "MonoStereoButtonImageList", 3}};
-    return s;
-}
-
-TSkinSheet PlayPause()
-{
-    TSkinSheet s{swDeck, &PlayPauseBitmapFile};
-    AddRun(s.Pieces, 0, 0, 9, 0, 4, "PlayPauseStateImageList");
-    AddRun(s.Pieces, 36, 0, 3, 0, 2, "TransmissionImageList");
-    s.Shows = {{"PlayPauseStateImage", "PlayPauseStateImageList", 0},
-               {"TransmissionImage", "TransmissionImageList", 0}};
     return s;
 }
 
@@ -384,72 +361,16 @@ TSkinSheet VisualsExternal()
     return s;
 }
 
-// Sizes a control or an image list, or places a control; NotSet leaves a value as it is.
-void ApplySize(const TSkinGeometry& row)
-{
-    QObject* component = SkinnedWindows.Window(row.Window).FindComponent(row.Name);
-    if (auto* list = dynamic_cast<TImageList*>(component)) {
-        list->SetSize(row.Width, row.Height);
-        return;
-    }
-    TControl& control = SkinComponent<TControl>(row.Window, row.Name);
-    control.SetBounds(control.Left(), control.Top(), row.Width == NotSet ? control.Width() : row.Width,
-                      row.Height == NotSet ? control.Height() : row.Height);
-}
-
-void ApplyPosition(const TSkinGeometry& row)
-{
-    if (row.Top == NotSet)
-        return;
-    TControl& control = SkinComponent<TControl>(row.Window, row.Name);
-    int left = row.Left;
-    if (row.ButtonLeftOf)
-        left = row.ButtonLeftOf->ButtonLeft;
-    else if (!row.LeftOf.empty())
-        left += SkinComponent<TControl>(row.Window, row.LeftOf).Left();
-    control.SetLeft(left);
-    control.SetTop(row.Top);
-}
-
-void SetDeckSliderRecord(SliderRecord& r, int imageIndex, int buttonOffset, int position)
-{
-    r.LastImageIndex = 25;
-    r.ImageIndex = imageIndex;
-    r.ButtonOffset = buttonOffset;
-    r.Min = 0;
-    r.Max = 100;
-    r.Position = position;
-}
-
-void SetEQSliderRecord(SliderRecord& r)
-{
-    r.ButtonTop = 64;
-    r.ImageIndex = 0;
-    r.LastImageIndex = 27;
-    r.ButtonOffset = 1;
-    r.Min = 0;
-    r.Max = 100;
-    r.Position = 0;
-}
-
 // The slider records, button states and minimum sizes the own format sets.
 void SetSliderRecordsAndStates()
 {
-    SetDeckSliderRecord(BalanceSliderRecord, 0, -12, 50);
-    SetDeckSliderRecord(PitchSliderRecord, 0, -12, 50);
-    SetDeckSliderRecord(VolumeSliderRecord, 21, 1, 78);
-    SetDeckSliderRecord(PosBarSliderRecord, 0, -12, 0);
+    SetDeckSliderRecord(BalanceSliderRecord, 25, 0, -12, 50);
+    SetDeckSliderRecord(PitchSliderRecord, 25, 0, -12, 50);
+    SetDeckSliderRecord(VolumeSliderRecord, 25, 21, 1, 78);
+    SetDeckSliderRecord(PosBarSliderRecord, 25, 0, -12, 0);
     for (SliderRecord* r : {&BalanceSliderRecord, &PitchSliderRecord, &VolumeSliderRecord})
         r->ButtonLeft = 266;
-    EqualizerButtonState = 0;
-    PlaylistButtonState = 4;
-    SetEQSliderRecord(PreAmpSliderRecord);
-    for (SliderRecord& band : EQBandSliderRecords)
-        SetEQSliderRecord(band);
-    PLScrollSliderRecord.ButtonOffset = 0;
-    PLScrollSliderRecord.Min = 0;
-    PLScrollSliderRecord.Max = 100;
-    PLScrollSliderRecord.Position = 0;
+    SetEqualizerAndPlaylistSliders();
     PLMinWidth = 300;
     PLMinHeight = 130;
     VisExMinWidth = 300;
@@ -464,12 +385,6 @@ void ReadColorColumns(const TBitmap& sheet)
         EQOscilloscopeColors[32 - k] = sheet.Canvas().Pixel(OscilloscopeColorsX, y);
         EQSpareColors[32 - k] = sheet.Canvas().Pixel(SpareColorsX, y);
     }
-}
-
-void Run(const std::function<void()>& painter)
-{
-    if (painter)
-        painter();
 }
 
 } // namespace
@@ -495,7 +410,7 @@ const std::vector<TSkinSheet>& FrontEndSkinSheets()
         Slider(&PitchBitmapFile, "Pitch", 0, 13, 0, 338, 5, 0, 1),
         Slider(&PosBarBitmapFile, "PosBar", 0, 15, 0, 390, 26, 0, 0),
         MonoStereo(),
-        PlayPause(),
+        PlayPauseSheet(),
         FontSmall(),
         Numbers(),
         EQMain(),
@@ -504,57 +419,6 @@ const std::vector<TSkinSheet>& FrontEndSkinSheets()
         VisualsExternal(),
     };
     return sheets;
-}
-
-const std::vector<TSkinCursor>& SkinCursorAssignments()
-{
-    static const std::vector<TSkinCursor> cursors = [] {
-        std::vector<TSkinCursor> c;
-        for (const char* name :
-             {"MainImage", "BackwardButton", "PlayButton", "PauseButton", "StopButton", "ForwardButton", "EjectButton",
-              "RepeatButton", "ShuffleButton", "EqualizerButton", "PlaylistButton", "MonoButton", "StereoButton"})
-            c.push_back({swDeck, name, 1});
-        c.insert(c.end(), {{swDeck, "MainMenuButton", 2},
-                           {swDeck, "MinimizeWindowButton", 3},
-                           {swDeck, "CloseWindowButton", 4},
-                           {swDeck, "ToggleWindowButton", 5},
-                           {swDeck, "TitleBarImage", 6},
-                           {swDeck, "PosbarImage", 7},
-                           {swDeck, "PosBarButton", 7},
-                           {swDeck, "VolumeButton", 8},
-                           {swDeck, "VolumeImage", 9},
-                           {swDeck, "BalanceButton", 10},
-                           {swDeck, "BalanceImage", 11},
-                           {swDeck, "SongArtistWindow", 12}});
-        for (const char* name :
-             {"EQMainImage", "EQOnButton", "EQAutoButton", "EQPresetsButton", "EQDiagramImageCanvas"})
-            c.push_back({swEqualizer, name, 13});
-        c.insert(c.end(), {{swEqualizer, "EQCloseWindowButton", 14},
-                           {swEqualizer, "EQTitleBarImage", 15},
-                           {swEqualizer, "EQToggleWindowButton", 15},
-                           {swEqualizer, "EQPreAmpButton", 16}});
-        for (int n = 1; n <= 10; ++n)
-            c.push_back({swEqualizer, Numbered("EQBandButton", n), 16});
-        c.push_back({swEqualizer, "EQPreAmpImage", 16});
-        for (int n = 1; n <= 10; ++n)
-            c.push_back({swEqualizer, Numbered("EQBandImage", n), 16});
-        for (const char* name : {"VisualPlayListListBox", "PLLeftCanvas", "PLVerticalLeftImage", "PLRightCanvas",
-                                 "PLVerticalRightImage", "PLBottomCanvas", "PLBottomLeftImage"})
-            c.push_back({swPlaylist, name, 17});
-        c.insert(c.end(), {{swPlaylist, "PLCloseWindowButton", 18},
-                           {swPlaylist, "PLToggleWindowButton", 19},
-                           {swPlaylist, "PLTopCanvas", 20},
-                           {swPlaylist, "PLTitleBarLeftImage", 20},
-                           {swPlaylist, "PLTitleBarRightImage", 20},
-                           {swPlaylist, "PLScrollButton", 21},
-                           {swPlaylist, "PLScrollImage", 21},
-                           {swPlaylist, "PLBottomRightImage", 17},
-                           {swPlaylist, "PLBottomRightImage", 22},
-                           {swDeck, "PitchButton", 30},
-                           {swDeck, "PitchImage", 31}});
-        return c;
-    }();
-    return cursors;
 }
 
 TFrontEndSkinForm::TFrontEndSkinForm() : TForm(TFormDescription{.Name = "FrontEndSkinForm"})
@@ -567,41 +431,26 @@ void TFrontEndSkinForm::LoadSkin(const std::string& SkinPath)
     SetSkinFileNames();
     SetControlsSizes();
     SetControlsPositions();
-    const std::vector<TSkinSheet>& sheets = FrontEndSkinSheets();
-    for (std::size_t i = 0; i < sheets.size(); ++i) {
-        const TSkinSheet& sheet = sheets[i];
+    for (const TSkinSheet& sheet : FrontEndSkinSheets()) {
         if (sheet.FileName == &TextFontBitmapFile)
             SkinKind = 0;
-        if (sheet.FileName == &EQMainBitmapFile) {
-            EQDiagramBandStep = 16;
-            EQDiagramPreAmpLineX = 2;
-            EQDiagramFirstX = 6;
-        }
+        if (sheet.FileName == &EQMainBitmapFile)
+            SetEQDiagramGeometry(16, 2, 6);
         const TBitmap bitmap = LoadSheet(sheet, SkinPath);
-        if (sheet.FileName == &EQMainBitmapFile) {
+        if (sheet.FileName == &EQMainBitmapFile)
             ReadColorColumns(bitmap);
-            Run(SkinnedWindows.DrawEQDiagramImage);
-        } else if (sheet.FileName == &PlaylistBitmapFile) {
-            Run(SkinnedWindows.ConstructPlayListView);
+        RunSheetPainter(sheet);
+        if (sheet.FileName == &PlaylistBitmapFile)
             LoadPlaylistTextFile(SkinPath);
-        } else if (sheet.FileName == &VisExBitmapFile) {
-            Run(SkinnedWindows.ConstructVisExView);
-        }
     }
     LoadCursors(SkinPath);
-    for (TForm* window : {SkinnedWindows.Deck, SkinnedWindows.Equalizer})
-        window->SetBounds(window->Left(), window->Top(), 300, 130);
-    Run(SkinnedWindows.PlaylistPanel1Resize);
+    SetSkinnedWindowSizes(300, 130);
 }
 
 void TFrontEndSkinForm::ShowSkinSpecificControls()
 {
-    for (const char* name : {"MP3Button", "MODButton", "CDButton", "SongTitleWindow", "PlayerStatusWindow",
-                             "SongTotalTimeWindow", "PitchImage", "PitchButton"})
-        SkinComponent<TControl>(swDeck, name).SetVisible(true);
-    for (const char* name : {"EQMainMenuButton", "EQLeftVolLevelCanvas", "EQRightVolLevelCanvas"})
-        SkinComponent<TControl>(swEqualizer, name).SetVisible(true);
-    SkinComponent<TControl>(swPlaylist, "PLMainMenuButton").SetVisible(true);
+    SetSkinSpecificControlsVisible(true);
+    SkinComponent<TControl>(swDeck, "PlayerStatusWindow").SetVisible(true);
 }
 
 void TFrontEndSkinForm::SetSkinFileNames()
@@ -611,56 +460,26 @@ void TFrontEndSkinForm::SetSkinFileNames()
 
 void TFrontEndSkinForm::SetControlsSizes()
 {
-    for (const TSkinGeometry& row : FrontEndSkinGeometry())
-        ApplySize(row);
+    ApplySkinSizes(FrontEndSkinGeometry());
     SetSliderRecordsAndStates();
 }
 
 void TFrontEndSkinForm::SetControlsPositions()
 {
-    for (const TSkinGeometry& row : FrontEndSkinGeometry())
-        ApplyPosition(row);
+    ApplySkinPositions(FrontEndSkinGeometry());
 }
 
 TBitmap TFrontEndSkinForm::LoadSheet(const TSkinSheet& Sheet, const std::string& SkinPath)
 {
-    TBitmap bitmap;
-    LoadSkinBitmap(bitmap, SkinPath, *Sheet.FileName, DefaultSkinFolder);
-    std::set<std::string> emptied;
-    for (const TSkinPiece& piece : Sheet.Pieces) {
-        QObject* target = SkinnedWindows.Window(Sheet.Window).FindComponent(piece.Target);
-        if (auto* list = dynamic_cast<TImageList*>(target)) {
-            if (emptied.insert(piece.Target).second)
-                list->Clear();
-            CutToImageList(bitmap, piece.X, piece.Y, list->Width(), list->Height(), *list);
-        } else {
-            TImage& image = SkinComponent<TImage>(Sheet.Window, piece.Target);
-            CutToImage(bitmap, piece.X, piece.Y, image.Width(), image.Height(), image);
-        }
-    }
-    for (const TSkinShow& show : Sheet.Shows)
-        ImageListToImage(SkinComponent<TImage>(Sheet.Window, show.Image),
-                         SkinComponent<TImageList>(Sheet.Window, show.List), show.Frame);
-    return bitmap;
+    return LoadSkinSheet(Sheet, SkinPath, DefaultSkinFolder);
 }
 
 void TFrontEndSkinForm::LoadPlaylistTextFile(const std::string& SkinPath)
 {
-    std::vector<std::string> scratch;
-    std::vector<std::string>& lines = SkinnedWindows.PlaylistTextList ? *SkinnedWindows.PlaylistTextList : scratch;
-    ::LoadPlaylistTextFile(SkinPath, PlaylistTextFile, DefaultSkinFolder, lines, PlaylistListBoxStyle);
-    if (SkinnedWindows.ApplyPlaylistListBoxStyle)
-        SkinnedWindows.ApplyPlaylistListBoxStyle(PlaylistListBoxStyle);
+    LoadSkinPlaylistText(SkinPath, DefaultSkinFolder);
 }
 
 void TFrontEndSkinForm::LoadCursors(const std::string& SkinPath)
 {
-    LoadSkinCursors(SkinPath);
-    for (const TSkinCursor& c : SkinCursorAssignments()) {
-        // The playlist's list is the playlist window's own widget, not a skinned control.
-        if (auto* control = dynamic_cast<TControl*>(SkinnedWindows.Window(c.Window).FindComponent(c.Name)))
-            control->SetCursor(c.Number);
-        else if (c.Name != "VisualPlayListListBox")
-            SkinComponent<TControl>(c.Window, c.Name);
-    }
+    LoadAndAssignSkinCursors(SkinPath);
 }

@@ -75,12 +75,6 @@ void SetCursorFileNames()
         *CursorFiles[i] = names[i];
 }
 
-// The file of that name in the folder, ignoring letter case; the exact spelling when none.
-std::string SkinFile(const std::string& folder, const std::string& name)
-{
-    return ResolveFileIgnoringCase(folder, name).value_or(JoinPath(folder, name));
-}
-
 // Loads from SkinPath, else from DefaultFolder; the second failure's error goes to the caller.
 template <class Load> void LoadWithFallback(const std::string& SkinPath, const std::string& FileName,
                                             const std::string& DefaultFolder, Load load)
@@ -110,8 +104,9 @@ std::uint32_t Le(std::string_view b, std::size_t at, int bytes)
     return v;
 }
 
-// Cursor files are small; a larger file is not read.
+// Cursor and skin text files are small; a larger file is not read.
 constexpr std::uintmax_t MaxCursorFileSize = 1 << 20;
+constexpr std::uintmax_t MaxSkinTextFileSize = 1 << 20;
 
 } // namespace
 
@@ -194,6 +189,11 @@ void SetWinAmpSkinFileNames()
 
 // ---- Loading skin files
 
+std::string SkinFile(const std::string& Folder, const std::string& Name)
+{
+    return ResolveFileIgnoringCase(Folder, Name).value_or(JoinPath(Folder, Name));
+}
+
 void LoadSkinBitmap(TBitmap& Bitmap, const std::string& SkinPath, const std::string& FileName,
                     const std::string& DefaultFolder)
 {
@@ -204,6 +204,9 @@ void LoadSkinTextFile(std::vector<std::string>& Lines, const std::string& SkinPa
                       const std::string& DefaultFolder)
 {
     LoadWithFallback(SkinPath, FileName, DefaultFolder, [&](const std::string& path) {
+        std::error_code error;
+        if (std::filesystem::file_size(path, error) > MaxSkinTextFileSize && !error)
+            throw EFOpenError("Cannot open file " + path);
         if (ReadTextLines(path, Lines) != TextReadResult::Ok)
             throw EFOpenError("Cannot open file " + path);
     });

@@ -83,10 +83,13 @@ extern bool RepeatEnabled, ShuffleEnabled, LevelMetersEnabled;
 
 // ---- Loading skin files
 
+// The folder's file of that name, ignoring letter case; the exact spelling when none matches.
+std::string SkinFile(const std::string& Folder, const std::string& Name);
 // Loads SkinPath's file of that name, else silently the same name in DefaultFolder; throws
 // EFOpenError or EInvalidGraphic when neither loads.
 void LoadSkinBitmap(TBitmap& Bitmap, const std::string& SkinPath, const std::string& FileName,
                     const std::string& DefaultFolder);
+// A text file larger than 1 MiB counts as unreadable.
 void LoadSkinTextFile(std::vector<std::string>& Lines, const std::string& SkinPath, const std::string& FileName,
                       const std::string& DefaultFolder);
 

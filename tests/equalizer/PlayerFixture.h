@@ -33,7 +33,8 @@ protected:
         ::setenv("XDG_MUSIC_DIR", home.path().c_str(), 1);
         std::filesystem::create_directory_symlink(QUORVEL_PROGRAM_DIR "/skins", home.file("skins"));
         std::filesystem::create_directory_symlink(QUORVEL_PROGRAM_DIR "/VisPlugins", home.file("VisPlugins"));
-        audiolib::InstallOutputSink(std::make_shared<audiolib::TManualSink>());
+        sink = std::make_shared<audiolib::TManualSink>();
+        audiolib::InstallOutputSink(sink);
         Start();
     }
     void TearDown() override
@@ -69,6 +70,7 @@ protected:
     }
 
     TempDir home;
+    std::shared_ptr<audiolib::TManualSink> sink;
     TEqualizerFormSkinned* eq = nullptr;
 };
 

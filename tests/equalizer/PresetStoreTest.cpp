@@ -196,3 +196,13 @@ TEST_F(PresetStore, ApplyingAPresetKeepsTheSlidersInRangeAndReadingTakesThemBack
     EXPECT_EQ(read.PreAmp, 100);
     EXPECT_EQ(read.Bands, (std::array<std::int32_t, 10>{0, 0, 100, 100, 50, 50, 50, 50, 50, 99}));
 }
+
+TEST_F(PresetStore, AFailedWriteAtStartUpIsReportedAndTheStoreStillBuilt)
+{
+    const std::string nowhere = dir.file("missing/quorvel.eqp");
+    Messages().Expect(ApplicationTitle(), "Cannot write the presets file " + nowhere + ": No such file or directory");
+    LoadUserPresetsFile(nowhere, list);
+    Messages().VerifyAndClear();
+    ExpectEmptyUserSlots();
+    SaveUserPresetsFile(nowhere, list);  // at exit: dropped without a message
+}

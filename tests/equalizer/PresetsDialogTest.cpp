@@ -189,3 +189,14 @@ TEST_F(PresetsDialog, UserPresetsAreWrittenAtExitAndReadAtTheNextStart)
     EXPECT_EQ(EQPresets.Presets[11].Bands[2], 10);
     EXPECT_TRUE(EQPresets.Presets[11].Defined);
 }
+
+TEST_F(PresetsDialog, ClosingThePlayerWhileAPresetIsTriedKeepsTheEqualizerOfTheShowing)
+{
+    Flat();
+    dialog->show();
+    ClickLine(5);
+    ASSERT_EQ(Bands(), Rock);
+    Stop();
+    Start();
+    EXPECT_EQ(Bands(), FlatBands) << "the dialog is hidden before the equalizer saves its state";
+}

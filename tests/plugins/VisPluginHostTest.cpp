@@ -242,7 +242,7 @@ TEST_F(VisHost, ARestartCountsFramesFromZero)
     StartVisPlugin();
     ASSERT_TRUE(RunUntil([&] { return probe.Renders >= before + 2; }));
     Stop();
-    EXPECT_LT(probe.Data.FrameCounter, 5u);
+    EXPECT_EQ(probe.Data.FrameCounter, static_cast<std::uint32_t>(probe.Renders - before));
 }
 
 TEST_F(VisHost, AResizeTakesEffectAfterTheNextPicture)

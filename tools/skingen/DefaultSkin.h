@@ -4,6 +4,8 @@
 #include "Raster.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 Raster DeckMainSheet();
 Raster PlayButtonsSheet();
@@ -21,6 +23,11 @@ Raster EQMainSheet();
 Raster VisualsSheet();
 Raster PlaylistSheet();
 Raster VisualsExternalSheet();
+
+// Writes the sheets as bitmaps, the text files and the 29 cursor files into the folder
+// (created when missing); false when a file cannot be written.
+bool WriteSkinFolder(const std::string& folder, const std::vector<std::pair<std::string, Raster>>& sheets,
+                     const std::vector<std::pair<std::string, std::vector<std::string>>>& texts);
 
 // Writes the whole skin into the folder (created when missing); false when a file cannot be
 // written.

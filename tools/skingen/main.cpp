@@ -1,5 +1,7 @@
-// skingen SKINSFOLDER: writes the default skin into SKINSFOLDER/Default.
+// skingen SKINSFOLDER: writes the default skins into SKINSFOLDER/Default (own format) and
+// SKINSFOLDER/WinampDefault (Winamp 2.x).
 #include "DefaultSkin.h"
+#include "WinampDefaultSkin.h"
 
 #include <cstdio>
 
@@ -9,10 +11,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: skingen SKINSFOLDER\n");
         return 2;
     }
-    const std::string folder = std::string(argv[1]) + "/Default";
-    if (!WriteDefaultSkin(folder)) {
-        std::fprintf(stderr, "skingen: cannot write %s\n", folder.c_str());
-        return 1;
-    }
+    const std::string folder = std::string(argv[1]) + "/Default", winamp = std::string(argv[1]) + "/WinampDefault";
+    for (const auto& [path, written] :
+         {std::pair{folder, WriteDefaultSkin(folder)}, {winamp, WriteWinampDefaultSkin(winamp)}})
+        if (!written) {
+            std::fprintf(stderr, "skingen: cannot write %s\n", path.c_str());
+            return 1;
+        }
     return 0;
 }

@@ -176,6 +176,8 @@ BOOL BASS_Init(int device, DWORD freq, DWORD flags, void* window)
     // The device's thread takes the layer's lock, so it is opened outside it.
     TMixer& mixer = Library().Mixer;
     bool opened = sink->Open(device, [&mixer](std::int16_t* out, std::size_t count) { mixer.Render(out, count); });
+    if (!opened)
+        sink->Close();
     TCall call;
     call->Opening = false;
     if (!opened)

@@ -223,9 +223,7 @@ void TForm::BuildComponents()
         }
         component->setObjectName(QString::fromStdString(d.Name));
         if (control) {
-            // A tab sheet keeps the place its page control gives it.
-            if (d.Kind != ckTabSheet)
-                control->SetBounds(d.Left, d.Top, d.Width, d.Height);
+            control->SetBounds(d.Left, d.Top, d.Width, d.Height);
             control->SetHint(d.Hint);
             control->SetVisible(d.Visible);
             control->SetAlign(d.Align);
@@ -331,8 +329,10 @@ TModalResult TForm::ShowModal()
 void TForm::SetModalResult(TModalResult result)
 {
     modalResult_ = result;
-    if (result != mrNone && modalLoop_)
+    if (result != mrNone && modalLoop_) {
         modalLoop_->quit();
+        hide();  // at once, even while a nested loop still runs
+    }
 }
 
 void TForm::EndModal(TModalResult result)

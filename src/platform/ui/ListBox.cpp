@@ -106,12 +106,13 @@ int TListBox::ItemAtPos(int X, int Y) const
 
 int TListBox::TopIndex() const
 {
-    const int top = ItemAtPos(0, 0);
-    return top < 0 ? 0 : top;
+    const_cast<TListBox*>(this)->executeDelayedItemsLayout();
+    return verticalScrollBar()->value();
 }
 
 void TListBox::SetTopIndex(int index)
 {
+    executeDelayedItemsLayout();
     verticalScrollBar()->setValue(index);
 }
 

@@ -57,6 +57,27 @@ TEST(DeviceTest, SdlDevicePlaysInRealTime)
     EXPECT_EQ(BASS_ChannelIsActive(handle), DWORD(BASS_ACTIVE_STOPPED));
 }
 
+// A device that cannot be opened.
+class NoDevice : public audiolib::TOutputSink {
+public:
+    bool Open(int, audiolib::TRenderFunction) override { return false; }
+    void Close() override { ++Closed; }
+    std::size_t LatencyFrames() const override { return 0; }
+    std::string Description() const override { return ""; }
+    int Closed = 0;
+};
+
+TEST(DeviceTest, ADeviceThatDoesNotOpenFailsInitAndIsReleased)
+{
+    auto sink = std::make_shared<NoDevice>();
+    audiolib::InstallOutputSink(sink);
+    EXPECT_FALSE(BASS_Init(-1, 44100, 0, nullptr));
+    EXPECT_EQ(BASS_ErrorGetCode(), DWORD(BASS_ERROR_DEVICE));
+    EXPECT_EQ(sink->Closed, 1);
+    EXPECT_FALSE(BASS_Start());
+    audiolib::InstallOutputSink(nullptr);
+}
+
 TEST(DeviceTest, BufferLengthIsClampedAndReported)
 {
     struct Case {

@@ -154,6 +154,10 @@ TEST_F(StdCtrls, OnlyTheActivePageShowsAndAChangeRunsOnHideThenOnShow)
     EXPECT_EQ(dialog->PageControl1->ActivePage(), dialog->TabSheet1);
     EXPECT_TRUE(dialog->TabSheet1->isVisible());
     EXPECT_FALSE(dialog->TabSheet2->isVisible());
+    // The sheets fill the page control below its tabs.
+    const int barHeight = dialog->PageControl1->TabBar()->height();
+    EXPECT_GT(barHeight, 0);
+    EXPECT_EQ(dialog->TabSheet2->geometry(), QRect(0, barHeight, 200, 80 - barHeight));
     dialog->PageControl1->SetActivePage(dialog->TabSheet2);
     dialog->PageControl1->SetActivePage(dialog->TabSheet2);
     EXPECT_FALSE(dialog->TabSheet1->isVisible());

@@ -10,41 +10,13 @@
 
 namespace {
 
-// A colour of its own for the n-th piece.
-TColor PieceColor(int n)
+// The front-end sheets hold more than their pieces: the equalizer's colour columns.
+QSize FullSheetExtent(const TSkinSheet& sheet)
 {
-    return TColor(((n * 37 + 11) & 0xFF) | (((n * 91 + 5) & 0xFF) << 8) | (((n / 7 * 53 + 97) & 0xFF) << 16));
-}
-
-QSize TargetSize(TSkinWindow window, const std::string& name)
-{
-    QObject* target = SkinnedWindows.Window(window).FindComponent(name);
-    if (auto* list = dynamic_cast<TImageList*>(target))
-        return {list->Width(), list->Height()};
-    auto* control = dynamic_cast<TControl*>(target);
-    return {control->Width(), control->Height()};
-}
-
-TColor PixelOf(const TBitmap& b, int x, int y)
-{
-    return b.Canvas().Pixel(x, y);
-}
-
-QSize SheetExtent(const TSkinSheet& sheet)
-{
-    QSize extent;
-    for (const TSkinPiece& p : sheet.Pieces) {
-        QSize s = TargetSize(sheet.Window, p.Target);
-        extent = extent.expandedTo({p.X + s.width(), p.Y + s.height()});
-    }
+    QSize extent = SheetExtent(sheet);
     if (sheet.FileName == &EQMainBitmapFile)
         extent = extent.expandedTo({SpareColorsX + 1, ColorColumnsBottom + 1});
     return extent;
-}
-
-void SaveBitmap(const QImage& image, const std::string& path)
-{
-    ASSERT_TRUE(image.save(QString::fromStdString(path), "BMP")) << path;
 }
 
 } // namespace
@@ -58,19 +30,12 @@ TEST_F(FrontEndSkinLoad, EveryPieceLandsInItsPictureOrFrame)
     TempDir skin;
     loader_.SetSkinFileNames();
     loader_.SetControlsSizes();
-    std::map<std::string, std::map<std::pair<int, int>, TColor>> pieceColors; // file -> corner -> colour
+    TPieceColors pieceColors;
     int n = 0;
     for (const TSkinSheet& sheet : FrontEndSkinSheets()) {
-        QImage image(SheetExtent(sheet), QImage::Format_RGB32);
+        QImage image(FullSheetExtent(sheet), QImage::Format_RGB32);
         image.fill(Qt::black);
-        for (const TSkinPiece& p : sheet.Pieces) {
-            const TColor c = PieceColor(++n);
-            const QSize s = TargetSize(sheet.Window, p.Target);
-            for (int y = p.Y; y < p.Y + s.height(); ++y)
-                for (int x = p.X; x < p.X + s.width(); ++x)
-                    image.setPixel(x, y, ColorToQColor(c).rgb());
-            pieceColors[*sheet.FileName][{p.X, p.Y}] = c;
-        }
+        PaintPieces(sheet, image, pieceColors, n);
         if (sheet.FileName == &EQMainBitmapFile)
             for (int i = 0; i <= 32; ++i)
                 for (int x : {SpectrumColorsX, OscilloscopeColorsX, SpareColorsX})
@@ -82,31 +47,8 @@ TEST_F(FrontEndSkinLoad, EveryPieceLandsInItsPictureOrFrame)
 
     loader_.LoadSkin(skin.path());
 
-    for (const TSkinSheet& sheet : FrontEndSkinSheets()) {
-        std::map<std::string, int> nextFrame;
-        for (const TSkinPiece& p : sheet.Pieces) {
-            const TColor want = pieceColors[*sheet.FileName][{p.X, p.Y}];
-            QObject* target = SkinnedWindows.Window(sheet.Window).FindComponent(p.Target);
-            TBitmap got;
-            if (auto* list = dynamic_cast<TImageList*>(target))
-                got = list->Frame(nextFrame[p.Target]++);
-            else
-                got = dynamic_cast<TImage*>(target)->Picture();
-            ASSERT_FALSE(got.Empty()) << *sheet.FileName << " " << p.Target;
-            EXPECT_EQ(PixelOf(got, 0, 0), want) << *sheet.FileName << " " << p.Target << " at " << p.X << "," << p.Y;
-            EXPECT_EQ(PixelOf(got, got.Width() - 1, got.Height() - 1), want) << *sheet.FileName << " " << p.Target;
-        }
-        for (const auto& [list, count] : nextFrame)
-            EXPECT_EQ(Get<TImageList>(sheet.Window, list).Count(), count) << list;
-        for (const TSkinShow& show : sheet.Shows) {
-            const TImageList& list = Get<TImageList>(sheet.Window, show.List);
-            const TBitmap& shown = Get<TImage>(sheet.Window, show.Image).Picture();
-            if (show.Frame < list.Count())
-                EXPECT_EQ(PixelOf(shown, 1, 1), PixelOf(list.Frame(show.Frame), 1, 1)) << show.Image;
-            else // a frame the list does not hold: blank
-                EXPECT_EQ(PixelOf(shown, 1, 1), clBlack) << show.Image;
-        }
-    }
+    for (const TSkinSheet& sheet : FrontEndSkinSheets())
+        ExpectPiecesLanded(sheet, pieceColors);
     for (int i = 0; i <= 32; ++i) {
         EXPECT_EQ(EQSpectrumColors[i], PieceColor(1000 + 3 * i));
         EXPECT_EQ(EQOscilloscopeColors[i], PieceColor(1000 + 3 * i + 1));
@@ -114,39 +56,31 @@ TEST_F(FrontEndSkinLoad, EveryPieceLandsInItsPictureOrFrame)
     }
 
     // Where some of the pieces stand in their sheets, as the format fixes them.
-    struct Spot {
-        const std::string* File;
-        int X, Y;
-        TSkinWindow Window;
-        const char* List;
-        int Frame;
-    };
-    const Spot spots[] = {
-        {&ButtonsBitmapFile, 30, 20, swDeck, "PlayerMainButtonsImageList", 3},
-        {&ButtonsBitmapFile, 150, 0, swDeck, "PlayerMainButtonsImageList", 10},
-        {&EQPLButtonsBitmapFile, 55, 48, swDeck, "EQPLButtonImageList", 7},
-        {&MP3MODCDBitmapFile, 120, 32, swDeck, "MP3MODCDImageList", 10},
-        {&VolumeBitmapFile, 338, 5, swDeck, "VolumeButtonImageList", 1},
-        {&VolumeBitmapFile, 325, 0, swDeck, "VolumeImageList", 25},
-        {&PitchBitmapFile, 5, 338, swDeck, "PitchButtonImageList", 1},
-        {&PosBarBitmapFile, 26, 390, swDeck, "PosBarButtonImageList", 1},
-        {&MonoStereoBitmapFile, 32, 13, swDeck, "MonoStereoButtonImageList", 3},
-        {&PlayPauseBitmapFile, 39, 0, swDeck, "TransmissionImageList", 1},
-        {&TextFontBitmapFile, 24, 52, swDeck, "FontSmallImageList", 94},
-        {&TextFontBitmapFile, 0, 39, swDeck, "FontSmallImageList", 65},
-        {&NumbersBitmapFile, 104, 0, swDeck, "NumbersImageList", 13},
-        {&EQMainBitmapFile, 221, 236, swEqualizer, "EQAutoButtonImageList", 3},
-        {&EQMainBitmapFile, 0, 241, swEqualizer, "EQBandsImageList", 14},
-        {&EQMainBitmapFile, 157, 307, swEqualizer, "EQDiagramImageList", 1},
-        {&VisualsBitmapFile, 403, 34, swEqualizer, "EQVisualEffectsVolLevelImageList", 31},
-        {&PlaylistBitmapFile, 153, 21, swPlaylist, "PLTitleBarRestImageList", 5},
-        {&PlaylistBitmapFile, 95, 174, swPlaylist, "PLMenuButtonsImageList", 13},
-        {&PlaylistBitmapFile, 281, 153, swPlaylist, "PLMenuButtonsImageList", 31},
-        {&VisExBitmapFile, 62, 32, swVisEx, "VisExTitleBarButtonsImageList", 3},
-    };
-    for (const Spot& s : spots)
-        EXPECT_EQ(PixelOf(Get<TImageList>(s.Window, s.List).Frame(s.Frame), 0, 0), (pieceColors[*s.File][{s.X, s.Y}]))
-            << *s.File << " " << s.X << "," << s.Y;
+    ExpectSpots(
+        {
+            {&ButtonsBitmapFile, 30, 20, swDeck, "PlayerMainButtonsImageList", 3},
+            {&ButtonsBitmapFile, 150, 0, swDeck, "PlayerMainButtonsImageList", 10},
+            {&EQPLButtonsBitmapFile, 55, 48, swDeck, "EQPLButtonImageList", 7},
+            {&MP3MODCDBitmapFile, 120, 32, swDeck, "MP3MODCDImageList", 10},
+            {&VolumeBitmapFile, 338, 5, swDeck, "VolumeButtonImageList", 1},
+            {&VolumeBitmapFile, 325, 0, swDeck, "VolumeImageList", 25},
+            {&PitchBitmapFile, 5, 338, swDeck, "PitchButtonImageList", 1},
+            {&PosBarBitmapFile, 26, 390, swDeck, "PosBarButtonImageList", 1},
+            {&MonoStereoBitmapFile, 32, 13, swDeck, "MonoStereoButtonImageList", 3},
+            {&PlayPauseBitmapFile, 39, 0, swDeck, "TransmissionImageList", 1},
+            {&TextFontBitmapFile, 24, 52, swDeck, "FontSmallImageList", 94},
+            {&TextFontBitmapFile, 0, 39, swDeck, "FontSmallImageList", 65},
+            {&NumbersBitmapFile, 104, 0, swDeck, "NumbersImageList", 13},
+            {&EQMainBitmapFile, 221, 236, swEqualizer, "EQAutoButtonImageList", 3},
+            {&EQMainBitmapFile, 0, 241, swEqualizer, "EQBandsImageList", 14},
+            {&EQMainBitmapFile, 157, 307, swEqualizer, "EQDiagramImageList", 1},
+            {&VisualsBitmapFile, 403, 34, swEqualizer, "EQVisualEffectsVolLevelImageList", 31},
+            {&PlaylistBitmapFile, 153, 21, swPlaylist, "PLTitleBarRestImageList", 5},
+            {&PlaylistBitmapFile, 95, 174, swPlaylist, "PLMenuButtonsImageList", 13},
+            {&PlaylistBitmapFile, 281, 153, swPlaylist, "PLMenuButtonsImageList", 31},
+            {&VisExBitmapFile, 62, 32, swVisEx, "VisExTitleBarButtonsImageList", 3},
+        },
+        pieceColors);
     const std::pair<const char*, std::pair<int, int>> pictures[] = {{"ToggleMenu2Button", {66, 195}},
                                                                     {"ToggleMenu5Button", {252, 174}},
                                                                     {"PLMenu5Image", {248, 111}},
@@ -166,7 +100,7 @@ TEST_F(FrontEndSkinLoad, GeneratedDefaultSkinLoadsWithoutFallbackAndEveryPieceLi
     for (const TSkinSheet& sheet : FrontEndSkinSheets()) {
         const QImage image(QString::fromStdString(GeneratedDefaultSkin() + "/" + *sheet.FileName));
         ASSERT_FALSE(image.isNull()) << *sheet.FileName;
-        const QSize extent = SheetExtent(sheet);
+        const QSize extent = FullSheetExtent(sheet);
         EXPECT_LE(extent.width(), image.width()) << *sheet.FileName;
         EXPECT_LE(extent.height(), image.height()) << *sheet.FileName;
     }

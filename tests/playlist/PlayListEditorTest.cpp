@@ -1,0 +1,692 @@
+// The playlist editor on the real windows with the generated default skin.
+#include "app/ProgramBody.h"
+#include "playlist/PlayListEditor.h"
+#include "platform/TextFile.h"
+#include "platform/ui/Dialogs.h"
+#include "shell/Deck.h"
+#include "skins/SkinUnit.h"
+#include "skins/SkinnedWindows.h"
+#include "tags/dialog/TAGDialog.h"
+#include "cdinfo/dialogs/freedbSubmitToServer.h"
+
+#include "../cdinfo/FakeDrive.h"
+#include "MessageRecorder.h"
+#include "TempDir.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+namespace {
+
+// Answers the dialogs in order with the files given; an empty answer cancels.
+struct ScriptedDialogs : TDialogService {
+    std::vector<TFileDialogRequest> requests;
+    std::vector<std::vector<std::string>> answers;
+    bool Execute(const TFileDialogRequest& request, std::vector<std::string>& files) override
+    {
+        requests.push_back(request);
+        files = answers.empty() ? std::vector<std::string>{} : answers.front();
+        if (!answers.empty())
+            answers.erase(answers.begin());
+        return !files.empty();
+    }
+};
+
+// An MPEG file of a few bytes with an ID3v1 tag.
+std::string TaggedMp3(const TempDir& dir, const std::string& name, const std::string& title, const std::string& artist)
+{
+    auto field = [](std::string text, std::size_t size) {
+        text.resize(size, '\0');
+        return text;
+    };
+    return dir.write(name, std::string(64, '\xFF') + "TAG" + field(title, 30) + field(artist, 30) + field("", 30) + "1999" +
+                               field("", 30) + "\x11");
+}
+
+class PlayListEditorTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ::setenv("QUORVEL_HOME", home.path().c_str(), 1);
+        ::setenv("XDG_MUSIC_DIR", home.path().c_str(), 1);
+        std::filesystem::create_directory_symlink(QUORVEL_PROGRAM_DIR "/skins", home.file("skins"));
+        SetDialogService(&dialogs);
+        Start();
+    }
+    void TearDown() override
+    {
+        Stop();
+        SetDialogService(nullptr);
+        ::unsetenv("QUORVEL_HOME");
+    }
+    void Start()
+    {
+        CreateAllForms();
+        Messages().Expect("Audio API Message", "Error Loading Audio API");
+        DeckForm->InitializePlayer();
+        CurrentSongIndex = 0;
+        editor = PlayListEditorForm;
+        list = editor->VisualPlayListListBox;
+        // Room for ten entries.
+        editor->SetBounds(editor->Left(), editor->Top(), 300, 20 + 150 + 38);
+    }
+    void Stop() { FreeAllForms(); }
+
+    void Fill(int count)
+    {
+        list->Clear();
+        for (int i = 0; i < count; ++i)
+            list->AddItem(MakePlaylistLine("/m/artist" + std::to_string(i) + " - title" + std::to_string(i) + ".mp3"));
+        TotalPlayListFiles = count;
+    }
+    std::vector<std::string> Artists() const
+    {
+        std::vector<std::string> artists;
+        for (const std::string& line : list->Items())
+            artists.push_back(GetSongArtist(line));
+        return artists;
+    }
+    std::vector<int> SelectedIndexes() const
+    {
+        std::vector<int> selected;
+        for (int i = 0; i < list->Count(); ++i)
+            if (list->Selected(i))
+                selected.push_back(i);
+        return selected;
+    }
+    // A left click on a control of the playlist window.
+    void Click(const TControl& control)
+    {
+        QTest::mouseClick(const_cast<TControl*>(&control), Qt::LeftButton, {}, QPoint(control.Width() / 2, control.Height() / 2));
+    }
+    // The pointer moving over a control with no button held.
+    static void Hover(TControl& control)
+    {
+        QMouseEvent move(QEvent::MouseMove, QPointF(4, 4), QPointF(4, 4), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&control, &move);
+    }
+    // A mouse event with the left button at a point of a control.
+    static void Mouse(TControl& control, QEvent::Type type, int x, int y)
+    {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, QPointF(x, y), QPointF(x, y), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                          held, Qt::NoModifier);
+        QApplication::sendEvent(&control, &event);
+    }
+    TControl& Control(const std::string& name) { return SkinComponent<TControl>(swPlaylist, name); }
+    QPoint EntryCentre(int index) const { return list->visualItemRect(list->item(index)).center(); }
+    // What the text drawer puts in the text window.
+    QImage Rendered(const std::string& text) const
+    {
+        TPaintBox box(nullptr);
+        box.SetBounds(0, 0, editor->PLTextWindow->Width(), editor->PLTextWindow->Height());
+        DrawBitmapText(text, 18, 0, 0, *DeckForm->FontSmallImageList, box);
+        return box.Picture().Image();
+    }
+    bool TextWindowShows(const std::string& text) const
+    {
+        return editor->PLTextWindow->Picture().Image() == Rendered(text);
+    }
+    std::string PlaylistFile() const { return TDeckForm::PlaylistFileName(); }
+
+    TempDir home;
+    ScriptedDialogs dialogs;
+    TPlayListEditorForm* editor = nullptr;
+    TListBox* list = nullptr;
+};
+
+} // namespace
+
+TEST_F(PlayListEditorTest, TogglesShowOnePanelAndMenuButtonsRunTheirCommands)
+{
+    Fill(4);
+    Click(*editor->ToggleMenuButtons[1]);
+    EXPECT_TRUE(editor->PLMenuPanels[1]->Visible());
+    Click(*editor->ToggleMenuButtons[2]);
+    for (int m = 0; m < 5; ++m)
+        EXPECT_EQ(editor->PLMenuPanels[m]->Visible(), m == 2) << m;
+
+    // Select All, Select Inverse, Select Zero; each click closes the panels.
+    Click(Control("PLMenu3Button3"));
+    EXPECT_EQ(SelectedIndexes(), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_FALSE(editor->PLMenuPanels[2]->Visible());
+    EXPECT_TRUE(TextWindowShows("Total Files:4"));
+    list->SetSelected(1, false);
+    Click(Control("PLMenu3Button1"));
+    EXPECT_EQ(SelectedIndexes(), (std::vector<int>{1}));
+    Click(Control("PLMenu3Button2"));
+    EXPECT_TRUE(SelectedIndexes().empty());
+
+    Messages().Expect("Message", "Not Implemented Yet");
+    Click(Control("PLMenu1Button1"));
+    Messages().Expect("Message", "Not Implemented Yet");
+    Click(Control("PLMenu2Button4"));
+
+    // A press elsewhere closes an open panel.
+    Click(*editor->ToggleMenuButtons[0]);
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_FALSE(editor->PLMenuPanels[0]->Visible());
+}
+
+TEST_F(PlayListEditorTest, MenuButtonFramesAndCaptions)
+{
+    Click(*editor->ToggleMenuButtons[1]);
+    TImage& button = SkinComponent<TImage>(swPlaylist, "PLMenu2Button3");
+    const TImageList& frames = *editor->PLMenuButtonsImageList;
+    QTest::mousePress(&button, Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_EQ(button.Picture().Image(), frames.Frame(11).Image());
+    QTest::mouseRelease(&button, Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_EQ(button.Picture().Image(), frames.Frame(10).Image());
+    Hover(button);
+    EXPECT_TRUE(TextWindowShows("Remove Files"));
+    Hover(*editor->ToggleMenuButtons[4]);
+    EXPECT_TRUE(TextWindowShows("PlayList Tools"));
+}
+
+TEST_F(PlayListEditorTest, RemovingKeepsTheCurrentEntry)
+{
+    Fill(6);
+    CurrentSongIndex = 3;
+    list->SetSelected(0, true);
+    list->SetSelected(3, true);
+    Click(Control("PLMenu2Button3"));  // Remove Files
+    EXPECT_EQ(Artists(), (std::vector<std::string>{"Artist1", "Artist2", "Artist4", "Artist5"}));
+    EXPECT_EQ(CurrentSongIndex, 2);  // the entry that moved into the removed one's place
+    EXPECT_EQ(TotalPlayListFiles, 4);
+
+    list->SetSelected(1, true);
+    list->SetSelected(3, true);
+    Click(Control("PLMenu2Button2"));  // Crop Files
+    EXPECT_EQ(Artists(), (std::vector<std::string>{"Artist2", "Artist5"}));
+    EXPECT_EQ(CurrentSongIndex, 1);
+
+    editor->SelectNoneItems(*list);
+    Click(Control("PLMenu2Button2"));
+    EXPECT_EQ(list->Count(), 0);
+    EXPECT_EQ(TotalPlayListFiles, 0);
+    EXPECT_TRUE(TextWindowShows("Total Files:0"));
+
+    Fill(2);
+    CurrentSongIndex = 7;
+    Click(Control("PLMenu5Button1"));  // New PlayList
+    EXPECT_EQ(list->Count(), 0);
+    EXPECT_EQ(CurrentSongIndex, 7);
+}
+
+TEST_F(PlayListEditorTest, SortAndDisplayMenus)
+{
+    list->Clear();
+    for (const char* path : {"/m/b - y.mp3", "/m/c - x.ogg", "/m/a - z.mp3"})
+        list->AddItem(MakePlaylistLine(path));
+    TotalPlayListFiles = 3;
+    list->SetSelected(1, true);
+    Click(Control("PLMenu4Button1"));
+    EXPECT_TRUE(editor->PLMenu4Button1PopupMenu->isVisible());
+    const QPoint at = editor->PLMenu4Button1PopupMenu->pos();
+    const TControl& toggle = *editor->ToggleMenuButtons[3];
+    EXPECT_EQ(at, QPoint(editor->Left() + toggle.Left() + 20, editor->Top() + editor->Height() - 3 * toggle.Height()));
+    editor->PLMenu4Button1PopupMenu->Item("SortBySongArtist1").trigger();
+    editor->PLMenu4Button1PopupMenu->close();
+    EXPECT_EQ(Artists(), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(editor->PlayListSortKind, skSongArtist);
+    EXPECT_TRUE(SelectedIndexes().empty());  // the list was refilled
+    editor->PLMenu4Button1PopupMenu->Item("SortBySongTitle1").trigger();
+    EXPECT_EQ(Artists(), (std::vector<std::string>{"C", "B", "A"}));
+    editor->PLMenu4Button1PopupMenu->Item("ReverseList1").trigger();
+    EXPECT_EQ(Artists(), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(TotalPlayListFiles, 3);
+
+    const struct {
+        const char* item;
+        TPlayListDisplayOptions options;
+    } steps[] = {
+        {"ShowArtistTitle1", {doSongArtistTitle}},
+        {"HideCounter1", {doSongArtistTitle, doHideCounter}},
+        {"ShowOnlyFileNames1", {doOnlySongFileName, doHideCounter}},
+        {"ShowCounter1", {doOnlySongFileName}},
+        {"ShowFullFileNames1", {doFullSongFileName}},
+    };
+    for (const auto& s : steps) {
+        editor->PLMenu4Button3PopupMenu->Item(s.item).trigger();
+        EXPECT_EQ(editor->PlayListDisplayOptions, s.options) << s.item;
+    }
+}
+
+TEST_F(PlayListEditorTest, RightDragMovesEntriesAndARightClickOpensFileInfo)
+{
+    Fill(7);
+    CurrentSongIndex = 5;
+    QTest::mousePress(list->viewport(), Qt::RightButton, {}, EntryCentre(2));
+    QTest::mouseRelease(list->viewport(), Qt::RightButton, {}, EntryCentre(5));
+    EXPECT_EQ(GetSongArtist(list->Item(5)), "Artist2");
+    EXPECT_EQ(CurrentSongIndex, 4);
+    EXPECT_EQ(GetSongArtist(list->Item(4)), "Artist5");
+
+    // Below the last entry: to the end; the current entry moved there stays current.
+    CurrentSongIndex = 0;
+    QTest::mousePress(list->viewport(), Qt::RightButton, {}, EntryCentre(0));
+    QTest::mouseRelease(list->viewport(), Qt::RightButton, {}, QPoint(5, list->viewport()->height() - 1));
+    EXPECT_EQ(GetSongArtist(list->Item(6)), "Artist0");
+    EXPECT_EQ(CurrentSongIndex, 6);
+
+    // A right click focuses the entry (the selection stays) and opens the file pop-up.
+    list->SetSelected(0, true);
+    QTest::mousePress(list->viewport(), Qt::RightButton, {}, EntryCentre(3));
+    QTest::mouseRelease(list->viewport(), Qt::RightButton, {}, EntryCentre(3));
+    EXPECT_EQ(list->ItemIndex(), 3);
+    EXPECT_EQ(SelectedIndexes(), (std::vector<int>{0}));
+    EXPECT_TRUE(editor->ClickFilePopupMenu->isVisible());
+    editor->ClickFilePopupMenu->close();
+
+    // A right click below the last entry does nothing; a left release after it neither.
+    const std::vector<std::string> before = list->Items();
+    QTest::mousePress(list->viewport(), Qt::RightButton, {}, QPoint(5, list->viewport()->height() - 1));
+    QTest::mouseRelease(list->viewport(), Qt::RightButton, {}, EntryCentre(1));
+    EXPECT_EQ(list->Items(), before);
+    EXPECT_FALSE(editor->ClickFilePopupMenu->isVisible());
+}
+
+TEST_F(PlayListEditorTest, FileInfoWithoutASelectionAsksForOne)
+{
+    Fill(2);
+    Messages().Expect("Quorvel Audio Player v1.3", "Please Select a CD Track");
+    Click(Control("PLMenu4Button2"));
+    list->SetItemIndex(1);
+    Messages().Expect("Quorvel Audio Player v1.3", "Please Select a CD Track");
+    editor->ClickFilePopupMenu->Item("FileInformation1").trigger();
+}
+
+TEST_F(PlayListEditorTest, FileInfoOnTheFocusedEntryRefreshesItAfterOK)
+{
+    const std::string file = TaggedMp3(home, "some - song.mp3", "Edited", "Someone");
+    Fill(2);
+    list->AddItem(MakePlaylistLine(file));
+    TotalPlayListFiles = 3;
+    list->SetSelected(0, true);  // another entry selected; the focused one is shown
+    list->SetItemIndex(2);
+    QTimer::singleShot(0, [] { TAGDialogForm->OKBtn->Click(); });
+    Click(Control("PLMenu4Button2"));
+    EXPECT_EQ(TAGDialogForm->FileInfoEntry, MakePlaylistLine(file));
+    EXPECT_EQ(GetSongArtist(list->Item(2)), "Someone");
+    EXPECT_EQ(GetSongTitle(list->Item(2)), "Edited");
+
+    // Closed otherwise: nothing refreshed.
+    list->SetItem(2, MakePlaylistLine(file));
+    QTimer::singleShot(0, [] { TAGDialogForm->close(); });
+    editor->ClickFilePopupMenu->Item("FileInformation1").trigger();
+    EXPECT_EQ(list->Item(2), MakePlaylistLine(file));
+}
+
+TEST_F(PlayListEditorTest, PlaylistFilesRoundTrip)
+{
+    // A file of another program: LF line ends, Windows-1252 text, a last line without an end.
+    const std::string other = home.write("other.m3u", "first\n;PL_SONGPATH_ID=/m/caf\xE9.mp3\n\nlast");
+    Fill(3);
+    CurrentSongIndex = 7;
+    dialogs.answers = {{other}};
+    Click(Control("PLMenu5Button3"));
+    EXPECT_EQ(dialogs.requests.at(0).Title, "Load PlayList");
+    EXPECT_EQ(dialogs.requests.at(0).Filter, "PLS PlayList|*.pls|M3U PlayList|*.m3u");
+    EXPECT_EQ(list->Items(), (std::vector<std::string>{"first", ";PL_SONGPATH_ID=/m/caf\xC3\xA9.mp3", "", "last"}));
+    EXPECT_EQ(TotalPlayListFiles, 4);
+    EXPECT_EQ(CurrentSongIndex, 7);
+    EXPECT_TRUE(TextWindowShows("Total Files:4"));
+
+    const std::string saved = home.file("saved.pls");
+    dialogs.answers = {{saved}};
+    Click(Control("PLMenu5Button2"));
+    EXPECT_EQ(dialogs.requests.at(1).Title, "Save PlayList");
+    EXPECT_EQ(ReadAll(saved), "first\r\n;PL_SONGPATH_ID=/m/caf\xC3\xA9.mp3\r\n\r\nlast\r\n");
+
+    // Cancelled dialogs change nothing; a missing file loads as an empty playlist.
+    Click(Control("PLMenu5Button3"));
+    EXPECT_EQ(list->Count(), 4);
+    dialogs.answers = {{home.file("missing.pls")}};
+    Click(Control("PLMenu5Button3"));
+    EXPECT_EQ(list->Count(), 0);
+    EXPECT_EQ(TotalPlayListFiles, 0);
+}
+
+TEST_F(PlayListEditorTest, AFailedSaveIsReportedAndTheEntriesStay)
+{
+    Fill(2);
+    const std::string target = home.file("no/such/folder/list.pls");
+    std::string error;
+    ASSERT_FALSE(WriteTextLines(target, {}, &error));
+    dialogs.answers = {{target}};
+    Messages().Expect("Quorvel Audio Player v1.3", "Cannot create file " + target + ". " + error);
+    Click(Control("PLMenu5Button2"));
+    EXPECT_EQ(list->Count(), 2);
+}
+TEST_F(PlayListEditorTest, EntriesInTheSkinsColours)
+{
+    list->Clear();
+    for (const char* path : {"/m/abba - waterloo.mp3", "/m/b - two.mp3", "/m/c - three.mp3"})
+        list->AddItem(MakePlaylistLine(path));
+    TotalPlayListFiles = 3;
+    editor->PlayListDisplayOptions = {doSongArtistTitle};
+    CurrentSongIndex = 0;
+    list->SetSelected(0, true);
+    list->SetSelected(1, true);
+    const QImage shot = list->viewport()->grab().toImage();
+    // The colours the default skin's "Playlist.txt" names.
+    std::vector<std::string> text;
+    ASSERT_EQ(ReadTextLines(QUORVEL_PROGRAM_DIR "/skins/Default/Playlist.txt", text), TextReadResult::Ok);
+    auto colour = [&](const std::string& key) {
+        for (const std::string& line : text)
+            if (line.rfind(key + "=#", 0) == 0)
+                return QColor(QString::fromStdString("#" + line.substr(key.size() + 2))).rgb();
+        ADD_FAILURE() << key;
+        return QRgb();
+    };
+    const QRgb normal = colour("Normal"), current = colour("Current");
+    const QRgb normalBG = colour("NormalBG"), selectedBG = colour("SelectedBG");
+    auto count = [&](int index, QRgb colour) {
+        const QRect r = list->visualItemRect(list->item(index));
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x < std::min(r.right(), shot.width()); ++x)
+                n += shot.pixel(x, y) == colour;
+        return n;
+    };
+    const QRect r0 = list->visualItemRect(list->item(0));
+    EXPECT_EQ(r0.height(), 15);
+    // The current entry keeps its colour on the selection background.
+    EXPECT_EQ(shot.pixel(r0.left() + 1, r0.top() + 1), selectedBG);
+    EXPECT_GT(count(0, current), 10);
+    EXPECT_EQ(count(0, normal), 0);
+    EXPECT_GT(count(1, normal), 10);
+    EXPECT_EQ(count(1, current), 0);
+    EXPECT_GT(count(1, selectedBG), 0);
+    EXPECT_EQ(count(2, selectedBG), 0);
+    EXPECT_GT(count(2, normalBG), 0);
+    EXPECT_GT(count(2, normal), 10);
+    // The text starts two pixels in.
+    for (int y = r0.top(); y <= r0.bottom(); ++y)
+        for (int x = 0; x < 2; ++x)
+            EXPECT_EQ(shot.pixel(x, y), selectedBG) << x << "," << y;
+}
+
+TEST_F(PlayListEditorTest, TheGripResizesInTileStepsDownToTheMinimum)
+{
+    TControl& grip = *editor->PLBottomRightImage;
+    const int w = grip.Width(), h = grip.Height();
+    const int width = editor->Width(), height = editor->Height();
+    Mouse(grip, QEvent::MouseButtonPress, w - 2, h - 2);
+    EXPECT_TRUE(editor->PLResizing);
+    for (int i = 0; i < 3; ++i)
+        Mouse(grip, QEvent::MouseMove, w + 200, h / 2);  // far out: one tile per event
+    EXPECT_EQ(editor->Width(), width + 75);
+    EXPECT_EQ(editor->Height(), height);
+    EXPECT_EQ(editor->Panel1->Width(), width + 75);
+    EXPECT_EQ(grip.Left() + grip.Width(), editor->PLBottomPanel->Width());
+    for (int i = 0; i < 9; ++i)
+        Mouse(grip, QEvent::MouseMove, -50, -50);
+    EXPECT_EQ(editor->Width(), PLMinWidth);
+    EXPECT_EQ(editor->Height(), PLMinHeight);
+    Mouse(grip, QEvent::MouseButtonRelease, 0, 0);
+    EXPECT_FALSE(editor->PLResizing);
+    // A press outside the corner starts no resize.
+    Mouse(grip, QEvent::MouseButtonPress, 2, 2);
+    Mouse(grip, QEvent::MouseMove, w + 200, h + 200);
+    EXPECT_EQ(editor->Width(), PLMinWidth);
+    EXPECT_EQ(grip.Cursor(), 22);
+    Mouse(grip, QEvent::MouseMove, 2, 2);
+    EXPECT_EQ(grip.Cursor(), 17);
+}
+
+TEST_F(PlayListEditorTest, TheScrollButtonScrollsTheListAndShowingResetsIt)
+{
+    TControl& button = *editor->PLScrollButton;
+    const TControl& bar = *editor->PLScrollImage;
+    EXPECT_EQ(bar.Height(), editor->PLRightPanel->Height());
+    Fill(50);
+    Mouse(button, QEvent::MouseButtonPress, 2, 2);
+    Mouse(button, QEvent::MouseMove, 2, 2 + 1000);
+    EXPECT_EQ(button.Top() + button.Height(), bar.Top() + bar.Height());
+    EXPECT_EQ(list->TopIndex(), 40);  // 50 entries, 10 visible
+    Mouse(button, QEvent::MouseButtonRelease, 2, 2);
+
+    editor->SetVisible(false);
+    editor->SetVisible(true);
+    EXPECT_EQ(button.Top(), bar.Top());
+    EXPECT_EQ(list->TopIndex(), 40);  // only the button moves back
+
+    Fill(5);
+    list->SetTopIndex(0);
+    Mouse(button, QEvent::MouseButtonPress, 2, 2);
+    Mouse(button, QEvent::MouseMove, 2, 2 + 1000);
+    EXPECT_EQ(list->TopIndex(), 0);
+}
+
+TEST_F(PlayListEditorTest, TheTitleBarFramesTheMiddlePicture)
+{
+    // A title bar as wide as the middle picture: one filler each side, the middle moved back by
+    // half a filler over the first one.
+    editor->SetBounds(editor->Left(), editor->Top(), editor->PLTitleBarMainImage->Width() + 50, editor->Height());
+    ASSERT_EQ(editor->PLTopCanvas->Width(), editor->PLTitleBarMainImage->Width());
+    editor->CalculatePLMultipliers();
+    EXPECT_EQ(editor->PLHorizontalTiles, 0);
+    editor->ConstructPlayListView();
+    const int filler = editor->PLTitleBarHorizontalImage->Width();
+    TBitmap expected(editor->PLTopCanvas->Width(), editor->PLTopCanvas->Height());
+    DrawImageAt(*editor->PLTitleBarHorizontalImage, 0, 0, expected.Canvas());
+    DrawImageAt(*editor->PLTitleBarMainImage, filler - filler / 2, 0, expected.Canvas());
+    EXPECT_EQ(editor->PLTopCanvas->Picture().Image().convertToFormat(QImage::Format_RGB32),
+              expected.Image().convertToFormat(QImage::Format_RGB32));
+}
+
+TEST_F(PlayListEditorTest, AddingFilesRefreshesTagsAndRemembersTheFolder)
+{
+    std::filesystem::create_directory(home.file("songs"));
+    const std::string tagged = TaggedMp3(home, "songs/one.mp3", "Tag Title", "Tag Artist");
+    const std::string plain = home.write("songs/two - songs.mp3", "x");
+    const std::string before = DeckForm->SongsFolder;
+    Fill(1);
+    dialogs.answers = {{plain, tagged, plain}};
+    Click(Control("PLMenu1Button3"));
+    const TFileDialogRequest& r = dialogs.requests.at(0);
+    EXPECT_EQ(r.Title, "Add Files To PlayList");
+    EXPECT_TRUE(r.MultiSelect);
+    EXPECT_EQ(r.InitialDir, before);
+    EXPECT_EQ(r.Filter.substr(0, r.Filter.find('|')), "All Supported Files");
+    EXPECT_EQ(r.FilterIndex, 1);
+    ASSERT_EQ(list->Count(), 4);
+    EXPECT_EQ(TotalPlayListFiles, 4);
+    EXPECT_EQ(list->Item(1), MakePlaylistLine(plain));
+    EXPECT_EQ(GetSongArtist(list->Item(2)), "Tag Artist");
+    EXPECT_EQ(GetSongTitle(list->Item(2)), "Tag Title");
+    EXPECT_EQ(list->Item(3), MakePlaylistLine(plain));
+    EXPECT_EQ(DeckForm->SongsFolder, home.file("songs"));
+    EXPECT_TRUE(TextWindowShows("Total Files:4"));
+
+    // Cancelled: nothing added, the folder stays.
+    DeckForm->SongsFolder = "/elsewhere";
+    Click(Control("PLMenu1Button3"));
+    EXPECT_EQ(list->Count(), 4);
+    EXPECT_EQ(DeckForm->SongsFolder, "/elsewhere");
+    EXPECT_FALSE(dialogs.requests.at(1).MultiSelect && editor->OpenSongFilesDialog.MultiSelect);
+}
+
+TEST_F(PlayListEditorTest, AddingAFolderGroupsByMask)
+{
+    const std::string folder = home.file("dir");
+    home.write("dir/b.mp3", "x");
+    home.write("dir/a.ogg", "x");
+    home.write("dir/c.wav", "x");
+    home.write("dir/tune.xm", "x");
+    home.write("dir/skip.mo3", "x");
+    home.write("dir/sub/deep.mp3", "x");
+    std::filesystem::create_directory(home.file("dir/x.mp3"));
+    list->Clear();
+    TotalPlayListFiles = 0;
+    dialogs.answers = {{folder + "/"}};
+    Click(Control("PLMenu1Button2"));
+    EXPECT_EQ(dialogs.requests.at(0).Kind, TFileDialogRequest::dkFolder);
+    EXPECT_EQ(dialogs.requests.at(0).Title, "Add Directory To Playlist");
+    std::vector<std::string> paths;
+    for (const std::string& line : list->Items())
+        paths.push_back(GetSongPath(line));
+    EXPECT_EQ(paths, (std::vector<std::string>{folder + "/b.mp3", folder + "/x.mp3", folder + "/c.wav",
+                                               folder + "/a.ogg", folder + "/tune.xm"}));
+    EXPECT_EQ(TotalPlayListFiles, 5);
+    EXPECT_EQ(DeckForm->SongsFolder, folder);
+
+    const std::string empty = home.file("empty");
+    std::filesystem::create_directory(empty);
+    dialogs.answers = {{empty}};
+    Click(Control("PLMenu1Button2"));
+    EXPECT_EQ(list->Count(), 5);
+    EXPECT_EQ(DeckForm->SongsFolder, empty);
+    EXPECT_TRUE(TextWindowShows("Total Files:5"));
+}
+
+TEST_F(PlayListEditorTest, CloseButtonHidesAndRecordsIt)
+{
+    Click(*editor->PLCloseWindowButton);
+    EXPECT_FALSE(editor->Visible());
+    EXPECT_FALSE(DeckForm->SavedPLVisible);
+    EXPECT_EQ(PlaylistButtonState, 4);
+    editor->SetVisible(true);
+    EXPECT_EQ(PlaylistButtonState, 6);
+}
+
+TEST_F(PlayListEditorTest, HidingWhileThePlayerClosesChecksNoDocking)
+{
+    editor->SnappedTo = soSnappedToDeck;
+    editor->SnappedSide = soSnappedBottom;
+    ApplicationClosing = true;
+    editor->SetVisible(false);
+    EXPECT_EQ(editor->SnappedTo, soSnappedToDeck);
+    ApplicationClosing = false;
+    editor->SetVisible(true);
+    editor->SetVisible(false);
+    EXPECT_EQ(editor->SnappedTo, soSnappedToNoneObject);  // a hidden window docks to nothing
+}
+
+TEST_F(PlayListEditorTest, TheDecksEjectButtonAddsFiles)
+{
+    list->Clear();
+    TotalPlayListFiles = 0;
+    const std::string song = home.write("a - b.mp3", "x");
+    dialogs.answers = {{song}};
+    QTest::mouseClick(DeckForm->EjectButton, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(dialogs.requests.at(0).Title, "Add Files To PlayList");
+    EXPECT_EQ(list->Items(), (std::vector<std::string>{MakePlaylistLine(song)}));
+}
+
+TEST_F(PlayListEditorTest, ShutDownSavesGeometryOptionsAndThePlaylist)
+{
+    Fill(2);
+    editor->PlayListDisplayOptions = {doOnlySongFileName, doHideCounter};
+    editor->move(123, 234);
+    const std::vector<std::string> lines = list->Items();
+    const int height = editor->Height();
+    Stop();
+    std::vector<std::string> saved;
+    ASSERT_EQ(ReadTextLines(PlaylistFile(), saved), TextReadResult::Ok);
+    EXPECT_EQ(saved, lines);
+    EXPECT_EQ(ReadAll(PlaylistFile()).find("\r\n") != std::string::npos, true);
+
+    Start();
+    EXPECT_EQ(list->Items(), lines);
+    EXPECT_EQ(TotalPlayListFiles, 2);
+    EXPECT_EQ(editor->PlayListDisplayOptions, (TPlayListDisplayOptions{doOnlySongFileName, doHideCounter}));
+    EXPECT_EQ(editor->Left(), 123);
+    EXPECT_EQ(editor->Top(), 234);
+    EXPECT_EQ(editor->Panel1->Height(), height);
+}
+
+TEST_F(PlayListEditorTest, AnUnreadablePlaylistFileIsNeverOverwritten)
+{
+    Stop();
+    const std::string file = PlaylistFile();
+    ::unlink(file.c_str());
+    ASSERT_EQ(::mkdir(file.c_str(), 0700), 0);  // exists, cannot be read as a file
+    Start();
+    EXPECT_EQ(list->Count(), 0);
+    Fill(1);
+    Stop();
+    EXPECT_TRUE(std::filesystem::is_directory(file));
+    ::rmdir(file.c_str());
+    Start();
+}
+
+namespace {
+
+// A drive /dev/sr0 holding a disc whose first track is a data track.
+class PlayListCDTest : public PlayListEditorTest {
+protected:
+    PlayListCDTest()
+    {
+        TFakeDisc disc{1, 3, {{4, 0, 2, 0}, {0, 3, 10, 5}, {0, 6, 0, 0}, {0, 9, 30, 0}}};
+        transport.Drives["/dev/sr0"] = {.Inquiry = "FAKE    CDROM", .Disc = disc};
+    }
+    void SetUp() override
+    {
+        PlayListEditorTest::SetUp();
+        DeckForm->UseFreedb = false;
+    }
+
+    TFakeTransport transport;
+};
+
+} // namespace
+
+TEST_F(PlayListCDTest, AddingTheDriveListsItsAudioTracks)
+{
+    list->Clear();
+    TotalPlayListFiles = 0;
+    dialogs.answers = {{"/dev/sr0"}};
+    Click(Control("PLMenu1Button2"));
+    ASSERT_EQ(list->Count(), 2);
+    EXPECT_EQ(list->Item(0), MakePlaylistLine("/dev/sr0/Track02.cda"));
+    EXPECT_EQ(list->Item(1), MakePlaylistLine("/dev/sr0/Track03.cda"));
+    EXPECT_EQ(GetSongArtist(list->Item(0)), "Unknown Artist");  // no information found
+    EXPECT_EQ(DeckForm->SongsFolder, "/dev/sr0");
+}
+
+TEST_F(PlayListCDTest, DroppedCDEntriesTakeTheTrackListLinesOfTheirDisc)
+{
+    list->Clear();
+    TotalPlayListFiles = 0;
+    DeckForm->DragFunc({"/dev/sr1/Track02.cda", "/dev/sr0/TrackXY.cda", "/dev/sr0/Track09.cda", "/m/a.mp3",
+                        "/dev/sr0/track02.CDA"});
+    ASSERT_EQ(list->Count(), 5);
+    EXPECT_EQ(TotalPlayListFiles, 5);
+    EXPECT_EQ(GetSongPath(list->Item(0)), "/dev/sr1/Track02.cda");  // another drive
+    EXPECT_EQ(GetSongPath(list->Item(1)), "/dev/sr0/TrackXY.cda");  // no number
+    EXPECT_EQ(GetSongPath(list->Item(2)), "/dev/sr0/Track09.cda");  // no such track
+    EXPECT_EQ(list->Item(4), MakePlaylistLine("/dev/sr0/Track02.cda"));
+}
+
+TEST_F(PlayListCDTest, FileInfoOnACDEntryOpensTheSubmissionDialog)
+{
+    list->Clear();
+    list->AddItem(MakePlaylistLine("/dev/sr0/Track02.cda"));
+    list->AddItem(MakePlaylistLine("/dev/sr5/Track01.cda"));
+    TotalPlayListFiles = 2;
+    list->SetSelected(0, true);
+    list->SetItemIndex(0);
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        shown = freedbSubmitToServerForm->Visible();
+        freedbSubmitToServerForm->close();
+    });
+    Click(Control("PLMenu4Button2"));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(list->Item(0), MakePlaylistLine("/dev/sr0/Track02.cda"));
+
+    list->SetItemIndex(1);  // a drive that is not there
+    Messages().Expect("Quorvel Audio Player v1.3", "Please Select a CD Track");
+    Click(Control("PLMenu4Button2"));
+}

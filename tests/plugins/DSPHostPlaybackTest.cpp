@@ -1,0 +1,114 @@
+// The DSP host with the engine: a started module processes the playing song's sound through
+// the engine's bridge, and starting and stopping while the mixer runs is safe.
+#include "plugins/WinampDSPPlugin_Rendering.h"
+
+#include "audio/BASSApi.h"
+#include "audio/KestrovanAudioApi.h"
+#include "platform/audiolib/ManualSink.h"
+#include "playlist/PlaylistLine.h"
+#include "PluginFixture.h"
+#include "ProbeState.h"
+
+#include "../audio/backend/SoundFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+namespace {
+
+class DSPHostPlayback : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!AudioAPIsToLoad[1].LoadProcedure)
+            RegisterBASSApi();
+    }
+    void SetUp() override
+    {
+        InitializeDSPPluginHost();
+        sink = std::make_shared<audiolib::TManualSink>();
+        audiolib::InstallOutputSink(sink);
+        ASSERT_TRUE(SelectAudioAPI(1));
+        CurrentAudioAPI.LoadProcedure();
+        VolumeLevel = 100;
+        BalanceLevel = 50;
+        PitchLevel = 50;
+        EQEnabled = false;
+        CurrentPlaylistLine = MakePlaylistLine(MakeWav(folders.Home(), "tone.wav", 2.0));
+        AudioLoadSong();
+        ASSERT_TRUE(SongLoaded);
+        AudioSetVolume();
+        AudioSetBalance();
+        AudioSetPitch();
+        AudioPlay();
+        CurrentDSPPluginPath = folders.AddProbe("DSPPlugins", "dsp_probe.so");
+    }
+    void TearDown() override
+    {
+        AudioRemoveDSPPlugin();
+        StopDSP();
+        AudioFreeAPI();
+    }
+
+    TPluginFolders folders;
+    std::shared_ptr<audiolib::TManualSink> sink;
+};
+
+TEST_F(DSPHostPlayback, AStartedModuleProcessesTheSoundUntilStopped)
+{
+    TDSPProbeState& probe = folders.DSPProbe(CurrentDSPPluginPath);
+    const std::vector<std::int16_t> plain = sink->Advance(4096);
+    SongPositionPercent = 0;
+    AudioSeek();
+
+    StartDSP();
+    ASSERT_TRUE(DSPPluginEnabled);
+    AudioInstallDSPPlugin();
+    const std::vector<std::int16_t> halved = sink->Advance(4096);
+    EXPECT_EQ(probe.Frames, 4096);
+    ASSERT_EQ(halved.size(), plain.size());
+    for (std::size_t i = 0; i < plain.size(); ++i)
+        ASSERT_EQ(halved[i], static_cast<std::int16_t>(plain[i] / 2)) << i;
+
+    // As the preferences' stop does: detach, then stop.
+    AudioRemoveDSPPlugin();
+    StopDSP();
+    sink->Advance(4096);
+    EXPECT_EQ(probe.Frames, 4096);
+    EXPECT_EQ(CurrentDSPModule.load(), nullptr);
+}
+
+// The mixer runs on a thread of its own while the GUI thread starts, changes and stops the
+// module the way the preferences dialog does.
+TEST_F(DSPHostPlayback, StartingChangingAndStoppingWhileTheMixerRuns)
+{
+    TDSPProbeState& probe = folders.DSPProbe(CurrentDSPPluginPath);
+    std::atomic<bool> done{false};
+    std::thread mixer([&] {
+        while (!done)
+            sink->Advance(512);
+    });
+    for (int i = 0; i < 20; ++i) {
+        StartDSP();
+        AudioInstallDSPPlugin();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        QuitDSPModule();
+        SelectDSPModule(i % 2, MainWindowHandle);
+        InitDSPModule();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        AudioRemoveDSPPlugin();
+        StopDSP();
+        SongPositionPercent = 0;
+        AudioSeek();
+    }
+    done = true;
+    mixer.join();
+    EXPECT_GT(probe.Frames, 0);
+    EXPECT_EQ(probe.Inits, probe.Quits);
+}
+
+}  // namespace
