@@ -17,7 +17,6 @@ namespace {
 TEST_F(DeckWindow, TheDefaultPluginDrawsThePlayingSound)
 {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
-    std::filesystem::create_directory_symlink(QUORVEL_PROGRAM_DIR "/VisPlugins", home.file("VisPlugins"));
     Fill({MakeWav(home, "tone.wav", 5)});
     PlayListEditorForm->VisualPlayListListBox->SetSelected(0, true);
     DeckForm->PlayButtonClick(DeckForm->PlayButton);

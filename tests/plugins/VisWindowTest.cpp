@@ -28,7 +28,6 @@ protected:
     void SetUp() override
     {
         DeckWindow::SetUp();
-        std::filesystem::create_directory_symlink(QUORVEL_PROGRAM_DIR "/VisPlugins", home.file("VisPlugins"));
         form = SoniqueVisPluginRenderingForm;
     }
     static bool RunUntil(const std::function<bool()>& condition)
