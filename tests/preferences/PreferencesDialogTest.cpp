@@ -226,6 +226,18 @@ TEST_F(PreferencesDialog, LoadSkinChangesTheSkinAndKeepsTheWindowsState)
     EXPECT_FALSE(DeckForm->SavedPLVisible);
     EXPECT_TRUE(DeckForm->SavedEQVisible);
 
+    // A Winamp skin.
+    ASSERT_EQ(dialog->ListBox2->Item(2), "WinampDefault");
+    Choose(*dialog->ListBox2, 2);
+    dialog->ListBox2Click(dialog->ListBox2);
+    EXPECT_EQ(dialog->SkinFormatLabel->Caption(), "Winamp Skin");
+    dialog->Button3Click(dialog->Button3);
+    EXPECT_EQ(SkinKind, 1);
+    EXPECT_EQ(SkinPath, home.file("skins/WinampDefault"));
+    EXPECT_EQ(DeckForm->SavedSkinName, "WinampDefault");
+    EXPECT_TRUE(DeckForm->Visible());
+    EXPECT_EQ(DeckForm->Left(), 150);
+
     // A skin that does not load falls back to the default skin, as at start-up.
     fs::remove(blue + "/DeckMain.bmp");
     dialog->PageControl1->SetActivePage(dialog->TabSheet8);

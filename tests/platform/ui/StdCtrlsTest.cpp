@@ -165,6 +165,11 @@ TEST_F(StdCtrls, OnlyTheActivePageShowsAndAChangeRunsOnHideThenOnShow)
     emit dialog->PageControl1->TabBar()->tabBarClicked(0);
     EXPECT_EQ(dialog->PageControl1->ActivePage(), dialog->TabSheet1);
     EXPECT_EQ(dialog->events, (std::vector<std::string>{"hide One", "show Two", "hide Two", "show One"}));
+    // Each sheet fills the page control below its tab bar.
+    const int bar = dialog->PageControl1->TabBar()->height();
+    EXPECT_GT(bar, 0);
+    for (TTabSheet* sheet : {dialog->TabSheet1, dialog->TabSheet2})
+        EXPECT_EQ(sheet->geometry(), QRect(0, bar, dialog->PageControl1->Width(), dialog->PageControl1->Height() - bar));
 }
 
 TEST_F(StdCtrls, ShowModalEndsWithTheButtonsResultOrCancel)
