@@ -316,9 +316,11 @@ void BassApplyEQSettings()
 {
     if (!EQEnabled)
         return;
-    EQValues[0] = (EQPreampPosition - 50) * 2 / 100.0;
+    // A slider value from a damaged settings file never takes a gain past the sliders' range.
+    auto value = [](int position) { return std::clamp((position - 50) * 2 / 100.0, -1.0, 1.0); };
+    EQValues[0] = value(EQPreampPosition);
     for (int b = 0; b < EQBandCount; ++b)
-        EQValues[b + 1] = (EQBandPositions[b] - 50) * 2 / 100.0;
+        EQValues[b + 1] = value(EQBandPositions[b]);
     std::lock_guard lock(BankLock);
     for (int b = 0; b < EQBandCount; ++b)
         SetBandLocked(b, 1.4, EQValues[b + 1] * 14.0);

@@ -4,6 +4,7 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -28,7 +29,9 @@ bool CopyThroughPipe(void* To, const void* From, std::size_t Size)
     int pipeEnds[2];
     if (::pipe2(pipeEnds, O_CLOEXEC) != 0)
         return false;
-    const ssize_t written = ::write(pipeEnds[1], From, Size);
+    // The raw system call: the kernel checks the source, and a sanitizer's wrapper of write()
+    // does not take a read past a plug-in's string (within the page) for an overflow.
+    const auto written = static_cast<ssize_t>(::syscall(SYS_write, pipeEnds[1], From, Size));
     const bool ok = written == static_cast<ssize_t>(Size) && ::read(pipeEnds[0], To, Size) == written;
     ::close(pipeEnds[0]);
     ::close(pipeEnds[1]);

@@ -170,6 +170,15 @@ void TSoniqueVisPluginRenderingForm::CalculateVisExMultipliers()
 
 void TSoniqueVisPluginRenderingForm::ConstructVisExView()
 {
+    DrawVisExTitleBar();
+    DrawVisExBorder(*VisExVerticalLeftImage, *VisExLeftCanvas);
+    DrawVisExBorder(*VisExVerticalRightImage, *VisExRightCanvas);
+    DrawVisExBottomBar();
+    PlaceVisExControls();
+}
+
+void TSoniqueVisPluginRenderingForm::DrawVisExTitleBar()
+{
     TCanvas& top = VisExTopCanvas->Canvas();
     const int tile = VisExTitleBarHorizontalImage->Width();
     int x = 0;
@@ -182,25 +191,35 @@ void TSoniqueVisPluginRenderingForm::ConstructVisExView()
     DrawImageAt(*VisExTitleBarMainImage, x, 0, top);
     x += VisExTitleBarMainImage->Width();
     tiles();
+}
 
-    for (auto [image, canvas] : {std::pair{VisExVerticalLeftImage, VisExLeftCanvas}, {VisExVerticalRightImage, VisExRightCanvas}})
-        for (int n = 0, y = 0; n <= VisExVerticalTiles; ++n, y += image->Height())
-            DrawImageAt(*image, 0, y, canvas->Canvas());
+void TSoniqueVisPluginRenderingForm::DrawVisExBorder(const TImage& Tile, TPaintBox& Canvas)
+{
+    for (int n = 0, y = 0; n <= VisExVerticalTiles; ++n, y += Tile.Height())
+        DrawImageAt(Tile, 0, y, Canvas.Canvas());
+}
 
+void TSoniqueVisPluginRenderingForm::DrawVisExBottomBar()
+{
     TCanvas& bottom = VisExBottomCanvas->Canvas();
     const int w = VisExBottomCanvas->Width(), e = VisExBottomExtraImage1->Width();
-    if (e > 0 && w >= e && w < 3 * e) {
+    if (e <= 0 || w < e)
+        return;
+    if (w < 3 * e) {
         DrawImageAt(*VisExBottomExtraImage1, 0, 0, bottom);
         DrawImageAt(*VisExBottomExtraImage1, e, 0, bottom);
-    } else if (e > 0 && w >= 3 * e && w < 4 * e) {
+    } else if (w < 4 * e) {
         DrawImageAt(*VisExBottomExtraImage2, 0, 0, bottom);
-    } else if (e > 0 && w >= 4 * e) {
-        const int n = (w - VisExBottomExtraImage2->Width()) / e;
+    } else {
+        const int n = std::max((w - VisExBottomExtraImage2->Width()) / e, 0);
         for (int k = 0; k < n; ++k)
             DrawImageAt(*VisExBottomExtraImage1, k * e, 0, bottom);
-        DrawImageAt(*VisExBottomExtraImage2, std::max(n, 0) * e, 0, bottom);
+        DrawImageAt(*VisExBottomExtraImage2, n * e, 0, bottom);
     }
+}
 
+void TSoniqueVisPluginRenderingForm::PlaceVisExControls()
+{
     const bool winamp = SkinKind == 1;
     VisExTextWindow->SetLeft(VisExBottomRightImage->Left() + (winamp ? 5 : 0));
     VisExCloseWindowButton->SetLeft(VisExTitleBarRightImage->Left() + (winamp ? 14 : 3));
@@ -209,11 +228,6 @@ void TSoniqueVisPluginRenderingForm::ConstructVisExView()
 void TSoniqueVisPluginRenderingForm::CheckIfVisFormIsSnappedToOtherForm()
 {
     CheckIfFormIsSnappedToOtherForm(*this, *PlayListEditorForm, *EqualizerFormSkinned, *DeckForm);
-}
-
-void TSoniqueVisPluginRenderingForm::CheckAllWindowsSnapping()
-{
-    CheckIfVisFormIsSnappedToOtherForm();
 }
 
 void TSoniqueVisPluginRenderingForm::HideAllVisExDebuggingControls()
@@ -239,14 +253,14 @@ void TSoniqueVisPluginRenderingForm::FormShow(QObject*)
         PaintBox1->SetHint(VisPluginName);
         VisExTextWindow->update();
     }
-    CheckAllWindowsSnapping();
+    CheckIfSkinnedFormsAreSnapped();
 }
 
 void TSoniqueVisPluginRenderingForm::FormHide(QObject*)
 {
     StopVisPlugin();
     if (!ApplicationClosing)
-        CheckAllWindowsSnapping();
+        CheckIfSkinnedFormsAreSnapped();
 }
 
 void TSoniqueVisPluginRenderingForm::FormDestroy(QObject*)
@@ -284,10 +298,19 @@ void TSoniqueVisPluginRenderingForm::resizeEvent(QResizeEvent* event)
     RunHandler([this] { FormResize(this); });
 }
 
-void TSoniqueVisPluginRenderingForm::VisExFramePaint(QObject*)
+// Each canvas draws only its own part: drawing on the others would make them paint again.
+void TSoniqueVisPluginRenderingForm::VisExFramePaint(QObject* Sender)
 {
     CalculateVisExMultipliers();
-    ConstructVisExView();
+    if (Sender == VisExTopCanvas)
+        DrawVisExTitleBar();
+    else if (Sender == VisExLeftCanvas)
+        DrawVisExBorder(*VisExVerticalLeftImage, *VisExLeftCanvas);
+    else if (Sender == VisExRightCanvas)
+        DrawVisExBorder(*VisExVerticalRightImage, *VisExRightCanvas);
+    else
+        DrawVisExBottomBar();
+    PlaceVisExControls();
 }
 
 void TSoniqueVisPluginRenderingForm::VisExTextWindowPaint(QObject*)
@@ -314,7 +337,7 @@ void TSoniqueVisPluginRenderingForm::VisExTopCanvasMouseMove(QObject*, TShiftSta
 
 void TSoniqueVisPluginRenderingForm::VisExTopCanvasMouseUp(QObject*, TMouseButton, TShiftState, int, int)
 {
-    CheckAllWindowsSnapping();
+    CheckIfSkinnedFormsAreSnapped();
 }
 
 void TSoniqueVisPluginRenderingForm::VisExMainMenuButtonMouseDown(QObject*, TMouseButton Button, TShiftState, int, int)
@@ -342,11 +365,13 @@ void TSoniqueVisPluginRenderingForm::VisExCloseWindowButtonMouseUp(QObject*, TMo
 void TSoniqueVisPluginRenderingForm::VisExMainMenuButtonClick(QObject*)
 {
     PreferencesDialogForm->show();
+    PreferencesDialogForm->PageControl1->SetActivePage(PreferencesDialogForm->TabSheet5);
 }
 
 void TSoniqueVisPluginRenderingForm::VisExCloseWindowButtonClick(QObject*)
 {
     hide();
+    EqualizerFormSkinned->EQDiagramImageCanvasClick(this);
 }
 
 void TSoniqueVisPluginRenderingForm::PaintBox1MouseDown(QObject*, TMouseButton Button, TShiftState, int X, int Y)

@@ -57,10 +57,13 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The parts of ConstructVisExView.
+    void DrawVisExTitleBar();
+    void DrawVisExBorder(const TImage& Tile, TPaintBox& Canvas);
+    void DrawVisExBottomBar();
+    void PlaceVisExControls();
     void ShowTitleFrames(bool Active);
     void PlaceResizeGrip();
-    // The docking checks of the equalizer, the playlist editor and this window.
-    void CheckAllWindowsSnapping();
 };
 
 extern TSoniqueVisPluginRenderingForm* SoniqueVisPluginRenderingForm;

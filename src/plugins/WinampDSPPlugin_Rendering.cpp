@@ -98,7 +98,7 @@ void QueryDSPPlugin()
     ClosePluginLibrary(library);
 }
 
-void SelectDSPModule(std::int32_t Index, void* ParentWindow, std::int32_t, std::int32_t)
+void SelectDSPModule(std::int32_t Index, void* ParentWindow)
 {
     // A module reaches the engine only once its Init succeeded.
     CurrentDSPModule.store(nullptr, std::memory_order_release);

@@ -25,8 +25,7 @@ extern std::array<std::string, MaxDSPModules> QueriedDSPModuleNames;
 
 void LoadDSPPlugin();
 void QueryDSPPlugin();
-// The two arguments after ParentWindow are passed by callers and not used.
-void SelectDSPModule(std::int32_t Index, void* ParentWindow, std::int32_t Unused1 = 0, std::int32_t Unused2 = 0);
+void SelectDSPModule(std::int32_t Index, void* ParentWindow);
 void InitDSPModule();
 void ConfigDSPModule();
 void QuitDSPModule();

@@ -8,6 +8,8 @@
 #include "platform/TextFile.h"
 #include "playlist/PlayListEditor.h"
 #include "plugins/SoniqueVisPluginRendering.h"
+#include "plugins/SoniqueVisPlugin_API.h"
+#include "plugins/WinampDSPPlugin_Rendering.h"
 #include "preferences/FolderSearch.h"
 #include "preferences/PreferencesTexts.h"
 #include "preferences/SystemInfo.h"
@@ -17,10 +19,13 @@
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 
 TPreferencesDialogForm* PreferencesDialogForm = nullptr;
@@ -65,9 +70,7 @@ void AddButton(std::vector<D>& c, const char* Name, const char* Parent, int Left
                const char* Caption, const char* Handler)
 {
     c.push_back({.Kind = ckButton, .Name = Name, .Parent = Parent, .Left = Left, .Top = Top, .Width = Width,
-                 .Height = 24, .Caption = Caption});
-    if (*Handler)
-        c.back().Events = {{"OnClick", Handler}};
+                 .Height = 24, .Caption = Caption, .Events = {{"OnClick", Handler}}});
 }
 
 void AddGroupBox(std::vector<D>& c, const char* Name, const char* Parent, int Left, int Top, int Width, int Height,
@@ -77,13 +80,11 @@ void AddGroupBox(std::vector<D>& c, const char* Name, const char* Parent, int Le
                  .Height = Height, .Caption = Caption});
 }
 
-void AddListBox(std::vector<D>& c, const char* Name, const char* Parent, int Top, int Height, const char* Click,
-                const char* DblClick)
+void AddListBox(std::vector<D>& c, const char* Name, const char* Parent, int Top, int Width, int Height,
+                const char* Click, const char* DblClick)
 {
-    c.push_back({.Kind = ckListBox, .Name = Name, .Parent = Parent, .Left = 8, .Top = Top, .Width = 184,
-                 .Height = Height});
-    if (*Click)
-        c.back().Events = {{"OnClick", Click}, {"OnDblClick", DblClick}};
+    c.push_back({.Kind = ckListBox, .Name = Name, .Parent = Parent, .Left = 8, .Top = Top, .Width = Width,
+                 .Height = Height, .Events = {{"OnClick", Click}, {"OnDblClick", DblClick}}});
 }
 
 std::vector<D> AboutAndAudioAPIPages()
@@ -91,7 +92,7 @@ std::vector<D> AboutAndAudioAPIPages()
     std::vector<D> c;
     AddTextPage(c, "TabSheet1", "About", "AboutGroupBox", "AboutMemo", "TabSheet1Show");
     AddPage(c, "TabSheet2", "Audio API Info", "APIGroupBox", "Audio API Info", {{"OnShow", "TabSheet2Show"}});
-    AddGroupBox(c, "FrontEndGroupBox", "APIGroupBox", 8, 16, 419, 134, "Kestrovan Audio API Information");
+    AddGroupBox(c, "FrontEndGroupBox", "APIGroupBox", 8, 16, 419, 140, "Kestrovan Audio API Information");
     const char* const fixed[4][3] = {{"Label1", "Label2", "API Developer:"},
                                      {"Label3", "Label4", "API Name:"},
                                      {"Label5", "Label6", "API Version:"},
@@ -99,19 +100,19 @@ std::vector<D> AboutAndAudioAPIPages()
     const std::string values[4] = {MakerRightsLine, "Kestrovan Audio API", "Version 1.3",
                                    "None (API is Included in .EXE File)"};
     for (int i = 0; i < 4; ++i) {
-        AddLabel(c, fixed[i][0], "FrontEndGroupBox", 8, 18 + 16 * i, 100, fixed[i][2]);
-        AddLabel(c, fixed[i][1], "FrontEndGroupBox", 110, 18 + 16 * i, 300, values[i]);
+        AddLabel(c, fixed[i][0], "FrontEndGroupBox", 8, 18 + 16 * i, 112, fixed[i][2]);
+        AddLabel(c, fixed[i][1], "FrontEndGroupBox", 122, 18 + 16 * i, 290, values[i]);
     }
     c.push_back({.Kind = ckMemo, .Name = "FrontEndMemo", .Parent = "FrontEndGroupBox", .Left = 8, .Top = 84,
-                 .Width = 403, .Height = 42, .Items = FrontEndDescriptionText(), .ReadOnly = true});
-    AddGroupBox(c, "CurrentAPIGroupBox", "APIGroupBox", 8, 154, 419, 110, "Current Audio API Information");
+                 .Width = 403, .Height = 50, .Items = FrontEndDescriptionText(), .ReadOnly = true});
+    AddGroupBox(c, "CurrentAPIGroupBox", "APIGroupBox", 8, 160, 419, 104, "Current Audio API Information");
     const char* const current[4][3] = {{"Label9", "CurrentAPIDeveloperLabel", "API Developer:"},
                                        {"Label10", "CurrentAPINameLabel", "API Name:"},
                                        {"Label11", "CurrentAPIVersionLabel", "API Version:"},
                                        {"Label12", "CurrentAPIDLLLabel", "API DLL:"}};
     for (int i = 0; i < 4; ++i) {
-        AddLabel(c, current[i][0], "CurrentAPIGroupBox", 8, 20 + 20 * i, 100, current[i][2]);
-        AddLabel(c, current[i][1], "CurrentAPIGroupBox", 110, 20 + 20 * i, 300, "");
+        AddLabel(c, current[i][0], "CurrentAPIGroupBox", 8, 20 + 20 * i, 112, current[i][2]);
+        AddLabel(c, current[i][1], "CurrentAPIGroupBox", 122, 20 + 20 * i, 290, "");
     }
     return c;
 }
@@ -120,22 +121,22 @@ std::vector<D> SkinsPage()
 {
     std::vector<D> c;
     AddPage(c, "TabSheet3", "Skins", "SkinsGroupBox", "Skins", {{"OnShow", "TabSheet3Show"}, {"OnHide", "TabSheet3Hide"}});
-    AddGroupBox(c, "AvailableSkinsGroupBox", "SkinsGroupBox", 8, 16, 200, 218, "Available Skins");
-    AddListBox(c, "ListBox2", "AvailableSkinsGroupBox", 18, 192, "ListBox2Click", "ListBox2DblClick");
-    AddButton(c, "Button3", "SkinsGroupBox", 8, 240, 200, "Load Skin", "Button3Click");
-    AddGroupBox(c, "SkinInformationGroupBox", "SkinsGroupBox", 214, 16, 213, 248, "Skin Information");
-    AddLabel(c, "Label13", "SkinInformationGroupBox", 8, 20, 70, "Skin Name :");
-    AddLabel(c, "SkinNameLabel", "SkinInformationGroupBox", 80, 20, 125, "None");
-    AddLabel(c, "Label14", "SkinInformationGroupBox", 8, 38, 70, "Skin Format:");
-    AddLabel(c, "SkinFormatLabel", "SkinInformationGroupBox", 80, 38, 125, "None");
-    AddLabel(c, "Label15", "SkinInformationGroupBox", 8, 56, 197, "Skin Comments:");
+    AddGroupBox(c, "AvailableSkinsGroupBox", "SkinsGroupBox", 8, 16, 160, 218, "Available Skins");
+    AddListBox(c, "ListBox2", "AvailableSkinsGroupBox", 18, 144, 192, "ListBox2Click", "ListBox2DblClick");
+    AddButton(c, "Button3", "SkinsGroupBox", 8, 240, 160, "Load Skin", "Button3Click");
+    AddGroupBox(c, "SkinInformationGroupBox", "SkinsGroupBox", 174, 16, 253, 248, "Skin Information");
+    AddLabel(c, "Label13", "SkinInformationGroupBox", 8, 20, 80, "Skin Name :");
+    AddLabel(c, "SkinNameLabel", "SkinInformationGroupBox", 90, 20, 155, "None");
+    AddLabel(c, "Label14", "SkinInformationGroupBox", 8, 38, 80, "Skin Format:");
+    AddLabel(c, "SkinFormatLabel", "SkinInformationGroupBox", 90, 38, 155, "None");
+    AddLabel(c, "Label15", "SkinInformationGroupBox", 8, 56, 237, "Skin Comments:");
     c.push_back({.Kind = ckMemo, .Name = "RichEdit1", .Parent = "SkinInformationGroupBox", .Left = 8, .Top = 72,
-                 .Width = 197, .Height = 110, .ReadOnly = true, .VerticalScrollBar = true});
-    c.push_back({.Kind = ckMemo, .Name = "SkinsNoteMemo", .Parent = "SkinInformationGroupBox", .Left = 8, .Top = 186,
-                 .Width = 197, .Height = 38,
+                 .Width = 237, .Height = 100, .ReadOnly = true, .VerticalScrollBar = true});
+    c.push_back({.Kind = ckMemo, .Name = "SkinsNoteMemo", .Parent = "SkinInformationGroupBox", .Left = 8, .Top = 176,
+                 .Width = 237, .Height = 48,
                  .Items = {"Made a skin? Send it to the address below and we will share it with everyone."},
                  .ReadOnly = true});
-    AddLabel(c, "SkinsMailLabel", "SkinInformationGroupBox", 8, 226, 197, SkinsMailAddress);
+    AddLabel(c, "SkinsMailLabel", "SkinInformationGroupBox", 8, 226, 237, SkinsMailAddress);
     c.back().Events = {{"OnClick", "SkinsMailLabelClick"}};
     return c;
 }
@@ -147,9 +148,9 @@ std::vector<D> VisPluginsPage()
             {{"OnShow", "TabSheet5Show"}, {"OnHide", "TabSheet5Hide"}});
     AddGroupBox(c, "AvailableVisPluginsGroupBox", "VisPluginsGroupBox", 8, 16, 200, 248,
                 "Available Visualization Plugins");
-    AddButton(c, "Button1", "AvailableVisPluginsGroupBox", 8, 18, 90, "Start Plugin", "");
-    AddButton(c, "Button2", "AvailableVisPluginsGroupBox", 102, 18, 90, "Stop Plugin", "");
-    AddListBox(c, "ListBox1", "AvailableVisPluginsGroupBox", 48, 192, "", "");
+    AddButton(c, "Button1", "AvailableVisPluginsGroupBox", 8, 18, 90, "Start Plugin", "Button1Click");
+    AddButton(c, "Button2", "AvailableVisPluginsGroupBox", 102, 18, 90, "Stop Plugin", "Button2Click");
+    AddListBox(c, "ListBox1", "AvailableVisPluginsGroupBox", 48, 184, 192, "ListBox1Click", "ListBox1DblClick");
     AddGroupBox(c, "VisPluginInfoGroupBox", "VisPluginsGroupBox", 214, 16, 213, 248, "Selected Plugin Information");
     AddLabel(c, "Label16", "VisPluginInfoGroupBox", 8, 18, 197, "Plugin Format:");
     AddReadOnlyEdit(c, "Edit1", "VisPluginInfoGroupBox", 8, 34, 197);
@@ -158,8 +159,9 @@ std::vector<D> VisPluginsPage()
     AddLabel(c, "Label18", "VisPluginInfoGroupBox", 8, 98, 197, "Plugin Version :");
     AddReadOnlyEdit(c, "Edit3", "VisPluginInfoGroupBox", 8, 114, 197);
     AddLabel(c, "Label19", "VisPluginInfoGroupBox", 8, 138, 197, "The Plugin handles the following Data:");
-    c.push_back({.Kind = ckMemo, .Name = "Memo6", .Parent = "VisPluginInfoGroupBox", .Left = 8, .Top = 154,
-                 .Width = 197, .Height = 86, .ReadOnly = true});
+    c.back().Height = 30;
+    c.push_back({.Kind = ckMemo, .Name = "Memo6", .Parent = "VisPluginInfoGroupBox", .Left = 8, .Top = 170,
+                 .Width = 197, .Height = 70, .ReadOnly = true});
     return c;
 }
 
@@ -169,17 +171,18 @@ std::vector<D> DSPPluginsPage()
     AddPage(c, "TabSheet9", "DSP plugins", "DSPPluginsGroupBox", "DSP Plugins",
             {{"OnShow", "TabSheet9Show"}, {"OnHide", "TabSheet9Hide"}});
     AddGroupBox(c, "AvailableDSPPluginsGroupBox", "DSPPluginsGroupBox", 8, 16, 200, 248, "Available DSP Plugins");
-    AddListBox(c, "ListBox3", "AvailableDSPPluginsGroupBox", 18, 188, "", "");
-    AddButton(c, "Button4", "AvailableDSPPluginsGroupBox", 8, 214, 56, "Start", "");
-    AddButton(c, "Button5", "AvailableDSPPluginsGroupBox", 68, 214, 56, "Stop", "");
-    AddButton(c, "Button6", "AvailableDSPPluginsGroupBox", 128, 214, 64, "Configure", "");
+    AddListBox(c, "ListBox3", "AvailableDSPPluginsGroupBox", 18, 184, 188, "ListBox3Click", "ListBox3DblClick");
+    AddButton(c, "Button4", "AvailableDSPPluginsGroupBox", 8, 214, 56, "Start", "Button4Click");
+    AddButton(c, "Button5", "AvailableDSPPluginsGroupBox", 68, 214, 56, "Stop", "Button5Click");
+    AddButton(c, "Button6", "AvailableDSPPluginsGroupBox", 128, 214, 64, "Configure", "Button6Click");
     AddGroupBox(c, "DSPPluginInfoGroupBox", "DSPPluginsGroupBox", 214, 16, 213, 248, "Selected Plugin Information");
     AddGroupBox(c, "DSPModulesGroupBox", "DSPPluginInfoGroupBox", 6, 16, 201, 96, "Plugin Modules Information");
-    AddLabel(c, "Label20", "DSPModulesGroupBox", 8, 20, 110, "Modules in Plugin : ");
-    AddReadOnlyEdit(c, "Edit7", "DSPModulesGroupBox", 120, 18, 73);
+    AddLabel(c, "Label20", "DSPModulesGroupBox", 8, 20, 122, "Modules in Plugin : ");
+    AddReadOnlyEdit(c, "Edit7", "DSPModulesGroupBox", 132, 18, 61);
     AddLabel(c, "Label21", "DSPModulesGroupBox", 8, 44, 185, "Current Module : ");
     c.push_back({.Kind = ckComboBox, .Name = "ComboBox1", .Parent = "DSPModulesGroupBox", .Left = 8, .Top = 62,
-                 .Width = 185, .Height = 22, .DropDownList = true});
+                 .Width = 185, .Height = 22, .DropDownList = true,
+                 .Events = {{"OnSelect", "ComboBox1Select"}, {"OnChange", "ComboBox1Change"}}});
     AddGroupBox(c, "DSPFileGroupBox", "DSPPluginInfoGroupBox", 6, 116, 201, 126, "Plugin DLL Information");
     AddLabel(c, "Label22", "DSPFileGroupBox", 8, 16, 185, "Plugin Format:");
     AddReadOnlyEdit(c, "Edit4", "DSPFileGroupBox", 8, 30, 185);
@@ -220,7 +223,7 @@ std::vector<D> LinkStrip()
 {
     std::vector<D> c;
     AddLabel(c, "Label28", "", 4, 318, 114, "Visit our Home Page at");
-    AddLabel(c, "HomePageLabel", "", 118, 318, 104, "www.quorvel.example");
+    AddLabel(c, "HomePageLabel", "", 118, 318, 104, "quorvel.example");
     c.back().Events = {{"OnClick", "HomePageLabelClick"}};
     AddLabel(c, "Label29", "", 222, 318, 100, ", Send your comments  at ");
     AddLabel(c, "CommentsLabel", "", 322, 318, 128, CommentsMailAddress);
@@ -236,7 +239,7 @@ TFormDescription PreferencesDialogDescription()
     d.Width = 451;
     d.Height = 338;
     d.Borderless = false;
-    d.Events = {{"OnCreate", "FormCreate"}, {"OnShow", "FormShow"}, {"OnHide", "FormHide"}};
+    d.Events = {{"OnCreate", "FormCreate"}, {"OnDestroy", "FormDestroy"}, {"OnShow", "FormShow"}, {"OnHide", "FormHide"}};
     d.Components.push_back({.Kind = ckPageControl, .Name = "PageControl1", .Width = 451, .Height = 314});
     // The pages in tab order.
     for (auto part : {AboutAndAudioAPIPages(), SkinsPage(), VisPluginsPage(), DSPPluginsPage()})
@@ -248,6 +251,22 @@ TFormDescription PreferencesDialogDescription()
     for (auto part : {texts, OptionsPage(), LinkStrip()})
         d.Components.insert(d.Components.end(), part.begin(), part.end());
     return d;
+}
+
+// The bottom strip's texts and links one after the other, in a small font.
+void PlaceLinkStrip(const TForm& Form)
+{
+    int left = 4;
+    for (const char* name : {"Label28", "HomePageLabel", "Label29", "CommentsLabel"}) {
+        auto* label = static_cast<TLabel*>(Form.FindComponent(name));
+        QLabel* text = label->findChild<QLabel*>();
+        QFont font = text->font();
+        font.setPointSize(7);
+        text->setFont(font);
+        const int width = QFontMetrics(font).horizontalAdvance(text->text()) + 2;
+        label->SetBounds(left, label->Top(), width, label->Height());
+        left += width;
+    }
 }
 
 // Blue underlined text with a hand cursor.
@@ -350,6 +369,7 @@ void TPreferencesDialogForm::Bind(TFormBinder& b)
     b.Component("SkinsMailLabel", SkinsMailLabel);
 
     b.Handler("FormCreate", &TPreferencesDialogForm::FormCreate);
+    b.Handler("FormDestroy", &TPreferencesDialogForm::FormDestroy);
     b.Handler("FormShow", &TPreferencesDialogForm::FormShow);
     b.Handler("FormHide", &TPreferencesDialogForm::FormHide);
     b.Handler("TabSheet1Show", &TPreferencesDialogForm::TabSheet1Show);
@@ -367,6 +387,17 @@ void TPreferencesDialogForm::Bind(TFormBinder& b)
     b.Handler("ListBox2Click", &TPreferencesDialogForm::ListBox2Click);
     b.Handler("ListBox2DblClick", &TPreferencesDialogForm::ListBox2DblClick);
     b.Handler("Button3Click", &TPreferencesDialogForm::Button3Click);
+    b.Handler("ListBox1Click", &TPreferencesDialogForm::ListBox1Click);
+    b.Handler("ListBox1DblClick", &TPreferencesDialogForm::ListBox1DblClick);
+    b.Handler("Button1Click", &TPreferencesDialogForm::Button1Click);
+    b.Handler("Button2Click", &TPreferencesDialogForm::Button2Click);
+    b.Handler("ListBox3Click", &TPreferencesDialogForm::ListBox3Click);
+    b.Handler("ListBox3DblClick", &TPreferencesDialogForm::ListBox3DblClick);
+    b.Handler("Button4Click", &TPreferencesDialogForm::Button4Click);
+    b.Handler("Button5Click", &TPreferencesDialogForm::Button5Click);
+    b.Handler("Button6Click", &TPreferencesDialogForm::Button6Click);
+    b.Handler("ComboBox1Select", &TPreferencesDialogForm::ComboBox1Select);
+    b.Handler("ComboBox1Change", &TPreferencesDialogForm::ComboBox1Change);
     b.Handler("CheckBox1Click", &TPreferencesDialogForm::CheckBox1Click);
     b.Handler("CheckBox2Click", &TPreferencesDialogForm::CheckBox2Click);
     b.Handler("TrackBar1Change", &TPreferencesDialogForm::TrackBar1Change);
@@ -384,6 +415,11 @@ void TPreferencesDialogForm::FormCreate(QObject*)
     CreditsMemo->SetLines(CreditsText());
     for (TLabel* link : {HomePageLabel, CommentsLabel, SkinsMailLabel})
         MakeLink(*link);
+    for (const char* memo : {"AboutMemo", "HelpMemo", "CreditsMemo", "WhatsNewMemo", "FrontEndMemo", "SkinsNoteMemo",
+                             "RichEdit1", "Memo6"})
+        static_cast<TMemo*>(FindComponent(memo))->Widget()->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    static_cast<TLabel*>(FindComponent("Label19"))->findChild<QLabel*>()->setWordWrap(true);
+    PlaceLinkStrip(*this);
     CheckBox1->Widget()->setLayoutDirection(Qt::RightToLeft);
     CheckBox2->Widget()->setLayoutDirection(Qt::RightToLeft);
     DrawOptionsPicture(*OptionsImage);
@@ -392,6 +428,15 @@ void TPreferencesDialogForm::FormCreate(QObject*)
         move(area.center() - QPoint(Width() / 2, Height() / 2));
     }
     PageControl1->SetActivePage(TabSheet2);
+    // The equalizer's visual area starts and stops the visualisation plug-in through these.
+    StartVisPluginCommand = [this](QObject* Sender) { Button1Click(Sender); };
+    StopVisPluginCommand = [this](QObject* Sender) { Button2Click(Sender); };
+}
+
+void TPreferencesDialogForm::FormDestroy(QObject*)
+{
+    StartVisPluginCommand = nullptr;
+    StopVisPluginCommand = nullptr;
 }
 
 // A page's show and hide handlers also run when the dialog itself is shown and hidden.
@@ -501,9 +546,9 @@ void TPreferencesDialogForm::Button3Click(QObject*)
     DeckForm->SelectSkin();
     DeckForm->LoadFromAllFormsControlsPositions();
     DeckForm->SetControlsToNewPositions();
-    CheckIfFormIsSnappedToOtherForm(*EqualizerFormSkinned, *SoniqueVisPluginRenderingForm, *PlayListEditorForm, *DeckForm);
+    EqualizerFormSkinned->CheckIfEQFormIsSnappedToOtherForm();
     PlayListEditorForm->CheckIfPLFormIsSnappedToOtherForm();
-    CheckIfFormIsSnappedToOtherForm(*SoniqueVisPluginRenderingForm, *PlayListEditorForm, *EqualizerFormSkinned, *DeckForm);
+    SoniqueVisPluginRenderingForm->CheckIfVisFormIsSnappedToOtherForm();
 }
 
 // ---- Options
@@ -558,6 +603,77 @@ void TPreferencesDialogForm::TabSheet5Show(QObject*)
 
 void TPreferencesDialogForm::TabSheet5Hide(QObject*) { VisPluginList.clear(); }
 
+void TPreferencesDialogForm::ShowOnPage(TTabSheet* Page)
+{
+    if (Visible())
+        return;
+    show();
+    PageControl1->SetActivePage(Page);
+}
+
+void TPreferencesDialogForm::ListBox1Click(QObject*)
+{
+    const std::string path = SelectedPath(*ListBox1, VisPluginList);
+    if (!path.empty()) {
+        CurrentVisPluginPath = path;
+        QueryVisPluginPath = path;
+        QueryVisPlugin();
+        ShowVisPluginInfo();
+    }
+    DeckForm->SavedVisPluginFile = CurrentVisPluginPath;
+}
+
+void TPreferencesDialogForm::ListBox1DblClick(QObject* Sender)
+{
+    ListBox1Click(Sender);
+    Button1Click(Sender);
+}
+
+void TPreferencesDialogForm::Button1Click(QObject*)
+{
+    QueryVisPluginPath = CurrentVisPluginPath;
+    QueryVisPlugin();
+    ShowVisPluginInfo();
+    if (!IsSoniqueVisPluginFile(CurrentVisPluginPath)) {
+        ShowMessage("Error: The plugin's extension is not .svp. \rSelect new plugin :");
+        ClearVisPluginInfo();
+        ShowOnPage(TabSheet5);
+        return;
+    }
+    VisualEffectsMode = 3;
+    EqualizerFormSkinned->EQDiagramImageCanvas->repaint();
+    // Showing the window loads and starts the plug-in.
+    SoniqueVisPluginRenderingForm->hide();
+    SoniqueVisPluginRenderingForm->show();
+    if (!CurrentVisPluginInfo) {
+        SoniqueVisPluginRenderingForm->hide();
+        ShowMessage(CurrentVisPluginPath + " was not found.");
+        ClearVisPluginInfo();
+    }
+}
+
+void TPreferencesDialogForm::Button2Click(QObject*)
+{
+    SoniqueVisPluginRenderingForm->hide();
+    ClearVisPluginInfo();
+}
+
+void TPreferencesDialogForm::ShowVisPluginTexts(const TVisPluginInfoTexts& Texts)
+{
+    Edit1->SetText(Texts.Format);
+    Edit2->SetText(Texts.Name);
+    Edit3->SetText(Texts.Version);
+    Memo6->SetLines(Texts.Data);
+}
+
+void TPreferencesDialogForm::ShowVisPluginInfo()
+{
+    ShowVisPluginTexts(
+        VisPluginInfoTexts(QueryVisPluginPath, QueriedVisPluginName, QueriedVisPluginVersion, QueriedVisPluginFlags));
+}
+
+void TPreferencesDialogForm::ClearVisPluginInfo() { ShowVisPluginTexts(NoVisPluginInfoTexts()); }
+
 void TPreferencesDialogForm::TabSheet9Show(QObject*)
 {
     DSPPluginList.clear();
@@ -566,3 +682,89 @@ void TPreferencesDialogForm::TabSheet9Show(QObject*)
 }
 
 void TPreferencesDialogForm::TabSheet9Hide(QObject*) { DSPPluginList.clear(); }
+
+void TPreferencesDialogForm::ListBox3Click(QObject*)
+{
+    const std::string path = SelectedPath(*ListBox3, DSPPluginList);
+    if (!path.empty()) {
+        CurrentDSPPluginPath = path;
+        QueryDSPPluginPath = path;
+        QueryDSPPlugin();
+        ShowDSPPluginInfo();
+    }
+    DeckForm->SavedDSPPluginFile = CurrentDSPPluginPath;
+}
+
+void TPreferencesDialogForm::ListBox3DblClick(QObject* Sender)
+{
+    ListBox3Click(Sender);
+    Button4Click(Sender);
+}
+
+void TPreferencesDialogForm::Button4Click(QObject*)
+{
+    if (DSPPluginEnabled)
+        AudioRemoveDSPPlugin();
+    QueryDSPPluginPath = CurrentDSPPluginPath;
+    QueryDSPPlugin();
+    ShowDSPPluginInfo();
+    if (!IsWinampDSPPluginFile(CurrentDSPPluginPath)) {
+        ShowMessage("Error: The plugin is not a WinAmp DSP Plugin. \rSelect new plugin :");
+        ClearDSPPluginInfo();
+        ShowOnPage(TabSheet9);
+    } else {
+        StopDSP();
+        StartDSP();
+        if (!SelectedDSPModule) {
+            StopDSP();
+            ShowMessage(CurrentDSPPluginPath + " was not found.");
+            ClearDSPPluginInfo();
+        }
+    }
+    if (DSPPluginEnabled)
+        AudioInstallDSPPlugin();
+    SaveDSPSettings(*DeckForm);
+}
+
+void TPreferencesDialogForm::Button5Click(QObject*)
+{
+    if (DSPPluginEnabled)
+        AudioRemoveDSPPlugin();
+    StopDSP();
+    ClearDSPPluginInfo();
+    SaveDSPSettings(*DeckForm);
+}
+
+void TPreferencesDialogForm::Button6Click(QObject*) { ConfigDSPModule(); }
+
+void TPreferencesDialogForm::ComboBox1Select(QObject*)
+{
+    QuitDSPModule();
+    SelectDSPModule(ComboBox1->ItemIndex(), MainWindowHandle);
+    InitDSPModule();
+}
+
+void TPreferencesDialogForm::ComboBox1Change(QObject*) { ComboBox1->SetHint(ComboBox1->Text()); }
+
+void TPreferencesDialogForm::ShowDSPPluginInfo()
+{
+    Edit4->SetText(DSPPluginFormatText(QueryDSPPluginPath));
+    Edit5->SetText(QueriedDSPPluginDescription);
+    Edit6->SetText(DSPPluginVersionText(QueriedDSPPluginVersion));
+    Edit7->SetText(IntToStr(QueriedDSPModuleCount));
+    const int count = std::clamp<int>(QueriedDSPModuleCount, 0, MaxDSPModules);
+    ComboBox1->SetItems({QueriedDSPModuleNames.begin(), QueriedDSPModuleNames.begin() + count});
+    ComboBox1->SetItemIndex(0);
+    ComboBox1->SetHint(ComboBox1->Text());
+}
+
+void TPreferencesDialogForm::ClearDSPPluginInfo()
+{
+    Edit4->SetText(InfoNotAvailable);
+    Edit5->SetText(InfoNotAvailable);
+    Edit6->SetText("0");
+    Edit7->SetText("0");
+    ComboBox1->SetItems({InfoNotAvailable});
+    ComboBox1->SetItemIndex(0);
+    ComboBox1->SetHint(InfoNotAvailable);
+}

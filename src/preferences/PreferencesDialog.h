@@ -36,6 +36,7 @@ public:
     std::vector<std::string> SkinList, VisPluginList, DSPPluginList;
 
     void FormCreate(QObject* Sender);
+    void FormDestroy(QObject* Sender);
     void FormShow(QObject* Sender);
     void FormHide(QObject* Sender);
     void TabSheet1Show(QObject* Sender);
@@ -55,6 +56,25 @@ public:
     void ListBox2Click(QObject* Sender);
     void ListBox2DblClick(QObject* Sender);
     void Button3Click(QObject* Sender);
+
+    // Visualisation plug-ins.
+    void ListBox1Click(QObject* Sender);
+    void ListBox1DblClick(QObject* Sender);
+    void Button1Click(QObject* Sender);
+    void Button2Click(QObject* Sender);
+    void ShowVisPluginInfo();
+    void ClearVisPluginInfo();
+
+    // DSP plug-ins.
+    void ListBox3Click(QObject* Sender);
+    void ListBox3DblClick(QObject* Sender);
+    void Button4Click(QObject* Sender);
+    void Button5Click(QObject* Sender);
+    void Button6Click(QObject* Sender);
+    void ComboBox1Select(QObject* Sender);
+    void ComboBox1Change(QObject* Sender);
+    void ShowDSPPluginInfo();
+    void ClearDSPPluginInfo();
 
     // Options.
     void CheckBox1Click(QObject* Sender);
@@ -80,6 +100,9 @@ private:
     // The page's show or hide handler, as the page control runs it.
     static void RunPageEvent(TTabSheet* Page, bool Shown);
     void ShowProgramText(TGroupBox& GroupBox);
+    void ShowVisPluginTexts(const TVisPluginInfoTexts& Texts);
+    // Shows the dialog on that page when it is hidden.
+    void ShowOnPage(TTabSheet* Page);
 };
 
 extern TPreferencesDialogForm* PreferencesDialogForm;

@@ -100,9 +100,8 @@ std::vector<std::string> CreditsText()
 std::vector<std::string> FrontEndDescriptionText()
 {
     return {
-        "The player talks to its sound library only through the Kestrovan Audio API: a small set of "
-        "operations and shared values that every window uses. The library behind it can be exchanged "
-        "without touching the rest of the program.",
+        "The player reaches its sound library only through this front-end, so the library can be "
+        "exchanged without touching the rest of the program.",
     };
 }
 

@@ -23,9 +23,9 @@ TFormDescription SystemInfoDescription()
                                     {"Label7", "Label8", "Free Physical Memory  : "}};
     for (int i = 0; i < 4; ++i) {
         const int top = 8 + 18 * i;
-        d.Components.push_back({.Kind = ckLabel, .Name = rows[i][0], .Left = 8, .Top = top, .Width = 130,
+        d.Components.push_back({.Kind = ckLabel, .Name = rows[i][0], .Left = 8, .Top = top, .Width = 146,
                                 .Height = 16, .Caption = rows[i][2]});
-        d.Components.push_back({.Kind = ckLabel, .Name = rows[i][1], .Left = 140, .Top = top, .Width = 150,
+        d.Components.push_back({.Kind = ckLabel, .Name = rows[i][1], .Left = 154, .Top = top, .Width = 140,
                                 .Height = 16});
     }
     d.Components.push_back({.Kind = ckButton, .Name = "Button1", .Left = 111, .Top = 88, .Width = 75, .Height = 25,

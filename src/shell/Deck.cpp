@@ -161,6 +161,10 @@ void TDeckForm::InitializePlayer()
     Timer1->SetEnabled(true);
     Timer2->SetEnabled(true);
     EqualizerFormSkinned->Timer1->SetEnabled(true);
+    if (VisualEffectsMode == 3)
+        PreferencesDialogForm->Button1Click(this);
+    if (DSPPluginEnabled)
+        PreferencesDialogForm->Button4Click(this);
     CheckIfSkinnedFormsAreSnapped();
 }
 

@@ -89,6 +89,7 @@ std::string SkinFile(const std::string& Folder, const std::string& Name);
 // EFOpenError or EInvalidGraphic when neither loads.
 void LoadSkinBitmap(TBitmap& Bitmap, const std::string& SkinPath, const std::string& FileName,
                     const std::string& DefaultFolder);
+// A text file larger than 1 MiB counts as unreadable.
 void LoadSkinTextFile(std::vector<std::string>& Lines, const std::string& SkinPath, const std::string& FileName,
                       const std::string& DefaultFolder);
 

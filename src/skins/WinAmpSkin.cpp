@@ -69,6 +69,7 @@ std::vector<TSkinGeometry> Rows()
         {swDeck, "NumbersImageList", 9, 13},
         {swDeck, "FontSmallImageList", 5, 6},
         // Equalizer; its background image keeps the size it has.
+        {swEqualizer, "EQMainImage", NotSet, NotSet, 0, 0},
         {swEqualizer, "EQTitleBarImage", 275, 14, 0, 0},
         {swEqualizer, "EQCloseWindowButton", 9, 9, 264, 3},
         {swEqualizer, "EQToggleWindowButton", 9, 9, 254, 3},

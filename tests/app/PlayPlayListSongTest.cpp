@@ -43,7 +43,7 @@ protected:
     void SetUp() override
     {
         ::setenv("QUORVEL_HOME", home.path().c_str(), 1);
-        std::filesystem::create_directory_symlink(QUORVEL_PROGRAM_DIR "/skins", home.file("skins"));
+        LinkProgramFolders(home);
         ::setenv("XDG_MUSIC_DIR", home.path().c_str(), 1);
         CreateAllForms();
         Messages().Expect("Audio API Message", "Error Loading Audio API");

@@ -22,7 +22,7 @@ TEST(Player, PlaysAPlaylistEntryAndWritesItsSettingsOnClose)
 {
     TempDir home;
     ::setenv("QUORVEL_HOME", home.path().c_str(), 1);
-    std::filesystem::create_directory_symlink(QUORVEL_PROGRAM_DIR "/skins", home.file("skins"));
+    LinkProgramFolders(home);
     ::setenv("XDG_MUSIC_DIR", home.path().c_str(), 1);
     const std::string song = MakeWav(home, "abba - waterloo.wav", 3.0);
     ASSERT_TRUE(WriteTextLines(ChangeFileExt(ProgramExeName(), ".pls"), {MakePlaylistLine(song)}));

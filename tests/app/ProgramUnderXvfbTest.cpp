@@ -13,7 +13,7 @@
 TEST(ProgramUnderXvfb, ShowsTheDeckAndClosesCleanlyOnTermination)
 {
     TempDir home;
-    std::filesystem::create_directory_symlink(QUORVEL_PROGRAM_DIR "/skins", home.file("skins"));
+    LinkProgramFolders(home);
     const std::string exe = std::string(std::getenv("QUORVEL_BUILD_DIR")) + "/program/quorvel";
     const std::string script = "H='" + home.path() + "' EXE='" + exe + "' xvfb-run -a -s '-screen 0 1280x1024x24' sh -c '"
         "QUORVEL_HOME=$H XDG_MUSIC_DIR=$H SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb \"$EXE\" >$H/out.txt 2>&1 & pid=$!; "

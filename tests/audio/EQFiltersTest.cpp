@@ -89,6 +89,8 @@ TEST_F(EQFiltersTest, SliderToGainAndPreamplifier)
     } table[] = {
         {0, -1.0, -0.2, 0.19998}, {25, -0.5, -0.1, 0.59994}, {50, 0.0, 0.0, 0.9999},
         {75, 0.5, 0.4995, 2.99970}, {100, 1.0, 0.999, 4.9995},
+        // Out of the sliders' range, as a damaged settings file can give them: held at the ends.
+        {500, 1.0, 0.999, 4.9995}, {-300, -1.0, -0.2, 0.19998},
     };
     for (const Case& c : table) {
         SCOPED_TRACE(c.Position);

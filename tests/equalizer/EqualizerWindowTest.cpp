@@ -1,8 +1,13 @@
 // The equalizer window's controls on the real windows.
 #include "PlayerFixture.h"
 
+#include "../audio/backend/SoundFixtures.h"
+
 #include "playlist/PlayListEditor.h"
+#include "playlist/PlaylistLine.h"
 #include "plugins/SoniqueVisPluginRendering.h"
+
+#include <cmath>
 
 namespace {
 
@@ -13,6 +18,14 @@ QImage ArtistText(const std::string& text)
     box.SetBounds(0, 0, DeckForm->SongArtistWindow->Width(), DeckForm->SongArtistWindow->Height());
     DrawBitmapText(text, DeckForm->ArtistWindowChars.Chars, 0, 0, *DeckForm->FontSmallImageList, box);
     return box.Picture().Image();
+}
+
+double Rms(const std::vector<std::int16_t>& samples)
+{
+    double sum = 0;
+    for (const std::int16_t s : samples)
+        sum += double(s) * s;
+    return samples.empty() ? 0 : std::sqrt(sum / double(samples.size()));
 }
 
 using EqualizerWindow = Player;
@@ -188,4 +201,27 @@ TEST_F(EqualizerWindow, DraggingTheTitleBarDocksTheWindowToTheDeck)
     eq->EQTitleBarImageMouseUp(bar, mbLeft, {}, 40, 7 - 55);
     EXPECT_EQ(eq->SnappedTo, soSnappedToDeck);
     EXPECT_EQ(eq->SnappedSide, soSnappedBottom);
+}
+
+TEST_F(EqualizerWindow, ThePlayingSoundFollowsTheOnButtonAndThePreAmplifier)
+{
+    PlayListEditorForm->VisualPlayListListBox->AddItem(MakePlaylistLine(MakeWav(home, "Tone.wav", 3, 44100, 2, 350)));
+    TotalPlayListFiles = 1;
+    PlayListEditorForm->VisualPlayListListBox->SetSelected(0, true);
+    DeckForm->PlayButtonClick(nullptr);
+    ASSERT_EQ(PlayerState, psPlaying);
+    sink->Advance(44100 / 4);
+    const double plain = Rms(sink->Advance(4410));
+    ASSERT_GT(plain, 1000);
+
+    SetSlider(0, 100);  // applied, but the equalizer is off
+    sink->Advance(44100 / 4);
+    EXPECT_NEAR(Rms(sink->Advance(4410)), plain, plain * 0.05);
+    Click(*eq->EQOnButton);
+    ASSERT_TRUE(EQEnabled);
+    sink->Advance(44100 / 4);
+    EXPECT_GT(Rms(sink->Advance(4410)), 2 * plain) << "the pre-amplifier at the top raises the sound";
+    Click(*eq->EQOnButton);
+    sink->Advance(44100 / 4);
+    EXPECT_NEAR(Rms(sink->Advance(4410)), plain, plain * 0.05);
 }

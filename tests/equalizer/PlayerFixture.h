@@ -31,8 +31,9 @@ protected:
     {
         ::setenv("QUORVEL_HOME", home.path().c_str(), 1);
         ::setenv("XDG_MUSIC_DIR", home.path().c_str(), 1);
-        std::filesystem::create_directory_symlink(QUORVEL_PROGRAM_DIR "/skins", home.file("skins"));
-        audiolib::InstallOutputSink(std::make_shared<audiolib::TManualSink>());
+        LinkProgramFolders(home);
+        sink = std::make_shared<audiolib::TManualSink>();
+        audiolib::InstallOutputSink(sink);
         Start();
     }
     void TearDown() override
@@ -68,6 +69,7 @@ protected:
     }
 
     TempDir home;
+    std::shared_ptr<audiolib::TManualSink> sink;
     TEqualizerFormSkinned* eq = nullptr;
 };
 

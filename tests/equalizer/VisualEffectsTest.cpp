@@ -253,3 +253,24 @@ TEST_F(VisualEffects, ADamagedModeDrawsNothingUntilTheNextClick)
     Click(*box);
     EXPECT_EQ(VisualEffectsMode, 0);
 }
+
+TEST_F(VisualEffects, TheWinampDefaultSkinDrawsItsSmallGraphAndNoMeters)
+{
+    SkinName = "WinampDefault";
+    DeckForm->SelectSkin();
+    ASSERT_EQ(SkinKind, 1);
+    ASSERT_EQ(box->Height(), 19);
+    const QImage meter = eq->EQLeftVolLevelCanvas->Picture().Image();
+    g_level = 128u << 16 | 128u;
+    Tick(0);
+    EXPECT_EQ(Shown(2, 8), VisOscilloscopeColors[4]);
+    EXPECT_EQ(Shown(62, 8), VisOscilloscopeColors[4]);
+    EXPECT_EQ(eq->EQLeftVolLevelCanvas->Picture().Image(), meter);
+
+    VisualEffectsMode = 4;
+    for (int n = 0; n <= 10; ++n)
+        SetSlider(n, 50);
+    eq->DrawEQDiagramImage();
+    for (int x = 2; x <= 2 + 9 * 12; ++x)
+        ASSERT_EQ(Shown(x, 9), Red) << "a straight line at row 9, x " << x;
+}

@@ -57,7 +57,7 @@ protected:
     {
         ::setenv("QUORVEL_HOME", home.path().c_str(), 1);
         ::setenv("XDG_MUSIC_DIR", home.path().c_str(), 1);
-        std::filesystem::create_directory_symlink(QUORVEL_PROGRAM_DIR "/skins", home.file("skins"));
+        LinkProgramFolders(home);
         SetDialogService(&dialogs);
         Start();
     }

@@ -6,6 +6,7 @@
 #include "equalizer/EqualizerSkinned.h"
 #include "platform/Paths.h"
 #include "plugins/SoniqueVisPlugin_API.h"
+#include "preferences/PreferencesDialog.h"
 #include "skins/SkinnedWindows.h"
 
 #include "../shell/deck/DeckFixture.h"
@@ -27,7 +28,6 @@ protected:
     void SetUp() override
     {
         DeckWindow::SetUp();
-        std::filesystem::create_directory_symlink(QUORVEL_PROGRAM_DIR "/VisPlugins", home.file("VisPlugins"));
         form = SoniqueVisPluginRenderingForm;
     }
     static bool RunUntil(const std::function<bool()>& condition)
@@ -81,6 +81,30 @@ TEST_F(VisWindow, RunsTheDefaultPluginWhileShownAndDrawsItsPictures)
     EXPECT_TRUE(FileExists(VisIniFile()));
 }
 
+// Paints of the frame's canvases, counted.
+class TPaintCounter : public QObject {
+public:
+    int Paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        Paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+TEST_F(VisWindow, TheFrameIsPaintedOnceAndThenRestsWhileThePictureChanges)
+{
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    QTest::qWait(100);
+    TPaintCounter counter;
+    for (TPaintBox* canvas : {form->VisExTopCanvas, form->VisExLeftCanvas, form->VisExRightCanvas, form->VisExBottomCanvas})
+        canvas->installEventFilter(&counter);
+    QTest::qWait(300);
+    EXPECT_EQ(counter.Paints, 0);
+    EXPECT_GT(VisFrameCount(), 3u);
+}
+
 TEST_F(VisWindow, OnlyALeftPressOnThePictureReachesThePlugin)
 {
     form->show();
@@ -93,12 +117,21 @@ TEST_F(VisWindow, OnlyALeftPressOnThePictureReachesThePlugin)
     EXPECT_NE(ReadAll(VisIniFile()).find("View=1"), std::string::npos);
 }
 
-TEST_F(VisWindow, TheCloseButtonHidesTheWindowAndStopsThePlugin)
+TEST_F(VisWindow, TheCloseButtonStopsThePluginAndMovesTheEqualizerToItsCurve)
 {
+    VisualEffectsMode = 3;
     form->show();
     form->VisExCloseWindowButtonClick(form->VisExCloseWindowButton);
     EXPECT_FALSE(form->Visible());
     EXPECT_FALSE(VisPluginRunning());
+    EXPECT_EQ(VisualEffectsMode, 4);
+}
+
+TEST_F(VisWindow, TheMainMenuButtonOpensThePluginPageOfThePreferences)
+{
+    form->VisExMainMenuButtonClick(form->VisExMainMenuButton);
+    EXPECT_TRUE(PreferencesDialogForm->Visible());
+    EXPECT_EQ(PreferencesDialogForm->PageControl1->ActivePage(), PreferencesDialogForm->TabSheet5);
 }
 
 TEST_F(VisWindow, CreationMasksEveryFloatingPointException)

@@ -9,6 +9,9 @@
 #include "platform/audiolib/ManualSink.h"
 #include "platform/audiolib/bass.h"
 #include "playlist/PlayListEditor.h"
+#include "plugins/SoniqueVisPluginRendering.h"
+#include "plugins/SoniqueVisPlugin_API.h"
+#include "plugins/WinampDSPPlugin_Rendering.h"
 #include "preferences/PreferencesDialog.h"
 #include "preferences/SystemInfo.h"
 #include "shell/Deck.h"
@@ -56,6 +59,11 @@ protected:
         fs::create_directory(home.file("skins"));
         fs::create_directory_symlink(QUORVEL_PROGRAM_DIR "/skins/Default", home.file("skins/Default"));
         fs::create_directory_symlink(QUORVEL_PROGRAM_DIR "/skins/WinampDefault", home.file("skins/WinampDefault"));
+        // The plug-in hosts load only files inside the program's plug-in folders: copies.
+        fs::create_directories(home.file("VisPlugins/default"));
+        fs::copy(QUORVEL_PROGRAM_DIR "/VisPlugins/default/SoniqueVisTemplates.svp", DefaultVisPlugin());
+        fs::create_directories(home.file("DSPPlugins"));
+        fs::copy(QUORVEL_PROGRAM_DIR "/DSPPlugins/dsp_quorvel.so", home.file("DSPPlugins/dsp_quorvel.so"));
         sink = std::make_shared<audiolib::TManualSink>();
         audiolib::InstallOutputSink(sink);
         CreateAllForms();
@@ -68,6 +76,7 @@ protected:
             FreeAllForms();
         ::unsetenv("QUORVEL_HOME");
     }
+    std::string DefaultVisPlugin() const { return home.file("VisPlugins/default/SoniqueVisTemplates.svp"); }
     // A copy of the default own-format skin under another name.
     std::string CopyDefaultSkin(const std::string& name)
     {
@@ -217,6 +226,18 @@ TEST_F(PreferencesDialog, LoadSkinChangesTheSkinAndKeepsTheWindowsState)
     EXPECT_FALSE(DeckForm->SavedPLVisible);
     EXPECT_TRUE(DeckForm->SavedEQVisible);
 
+    // A Winamp skin.
+    ASSERT_EQ(dialog->ListBox2->Item(2), "WinampDefault");
+    Choose(*dialog->ListBox2, 2);
+    dialog->ListBox2Click(dialog->ListBox2);
+    EXPECT_EQ(dialog->SkinFormatLabel->Caption(), "Winamp Skin");
+    dialog->Button3Click(dialog->Button3);
+    EXPECT_EQ(SkinKind, 1);
+    EXPECT_EQ(SkinPath, home.file("skins/WinampDefault"));
+    EXPECT_EQ(DeckForm->SavedSkinName, "WinampDefault");
+    EXPECT_TRUE(DeckForm->Visible());
+    EXPECT_EQ(DeckForm->Left(), 150);
+
     // A skin that does not load falls back to the default skin, as at start-up.
     fs::remove(blue + "/DeckMain.bmp");
     dialog->PageControl1->SetActivePage(dialog->TabSheet8);
@@ -327,6 +348,141 @@ TEST_F(PreferencesDialog, LinksOpenTheHomePageAndTheMailAddresses)
     EXPECT_TRUE(recorder.Urls[0].starts_with("https://"));
     EXPECT_EQ(recorder.Urls[1], "mailto:comments@quorvel.example");
     EXPECT_EQ(recorder.Urls[2], "mailto:skins@quorvel.example");
+}
+
+TEST_F(PreferencesDialog, TheDefaultVisPluginRunsFromStartUpAndIsListed)
+{
+    EXPECT_EQ(VisualEffectsMode, 3) << "the settings' default";
+    EXPECT_TRUE(SoniqueVisPluginRenderingForm->Visible());
+    ASSERT_NE(CurrentVisPluginInfo, nullptr);
+    home.write("VisPlugins/Top.SVP", "not a library");
+    home.write("VisPlugins/a/b/Deep.svp", "");
+    home.write("VisPlugins/default/notes.txt", "");
+    Open(dialog->TabSheet5);
+    EXPECT_EQ(Captions(*dialog->ListBox1), (std::vector<std::string>{"Top.SVP", "SoniqueVisTemplates.svp"}));
+    EXPECT_EQ(dialog->VisPluginList[1], DefaultVisPlugin());
+    EXPECT_EQ(SelectedLine(*dialog->ListBox1), 1) << "the saved plug-in";
+
+    dialog->ListBox1Click(dialog->ListBox1);
+    EXPECT_EQ(dialog->Edit1->Text(), "Sonique Visual Plugin");
+    EXPECT_EQ(dialog->Edit2->Text(), "Quorvel Spectrum");
+    EXPECT_EQ(dialog->Edit3->Text(), "1");
+    EXPECT_EQ(dialog->Memo6->Lines(),
+              (std::vector<std::string>{"- WaveForm Data", "- Spectrum Data", "- Button Clicks Supported"}));
+
+    dialog->Button2Click(dialog->Button2);
+    EXPECT_FALSE(SoniqueVisPluginRenderingForm->Visible());
+    EXPECT_EQ(CurrentVisPluginInfo, nullptr);
+    EXPECT_EQ(dialog->Edit2->Text(), "Info not available");
+    EXPECT_EQ(dialog->Memo6->Lines(), (std::vector<std::string>{"Info not available"}));
+}
+
+TEST_F(PreferencesDialog, StartPluginStartsTheChosenPluginInTheVisualisationWindow)
+{
+    dialog->Button2Click(dialog->Button2);
+    VisualEffectsMode = 4;
+    Open(dialog->TabSheet5);
+    Choose(*dialog->ListBox1, 0);
+    dialog->ListBox1DblClick(dialog->ListBox1);
+    EXPECT_EQ(CurrentVisPluginPath, DefaultVisPlugin());
+    EXPECT_EQ(DeckForm->SavedVisPluginFile, DefaultVisPlugin());
+    EXPECT_EQ(VisualEffectsMode, 3);
+    EXPECT_TRUE(SoniqueVisPluginRenderingForm->Visible());
+    EXPECT_NE(CurrentVisPluginInfo, nullptr);
+
+    // The equalizer's visual area stops it and starts it again.
+    for (int click = 0; click < 5; ++click)
+        EqualizerFormSkinned->EQDiagramImageCanvasClick(EqualizerFormSkinned->EQDiagramImageCanvas);
+    EXPECT_EQ(VisualEffectsMode, 3);
+    EXPECT_TRUE(SoniqueVisPluginRenderingForm->Visible());
+    EqualizerFormSkinned->EQDiagramImageCanvasClick(EqualizerFormSkinned->EQDiagramImageCanvas);
+    EXPECT_FALSE(SoniqueVisPluginRenderingForm->Visible());
+}
+
+TEST_F(PreferencesDialog, StartPluginRefusesOtherFilesAndReportsMissingOnes)
+{
+    dialog->hide();
+    CurrentVisPluginPath = home.file("VisPlugins/default/libvis.so");
+    Messages().Expect("Quorvel Audio Player v1.3", "Error: The plugin's extension is not .svp. \rSelect new plugin :");
+    dialog->Button1Click(nullptr);
+    EXPECT_TRUE(dialog->Visible());
+    EXPECT_EQ(dialog->PageControl1->ActivePage(), dialog->TabSheet5);
+    EXPECT_EQ(dialog->Edit1->Text(), "Info not available");
+    Messages().VerifyAndClear();
+
+    const std::string missing = home.file("VisPlugins/gone.svp");
+    CurrentVisPluginPath = missing;
+    Messages().Expect("Quorvel Audio Player v1.3", missing + " was not found.");
+    dialog->Button1Click(nullptr);
+    EXPECT_FALSE(SoniqueVisPluginRenderingForm->Visible());
+    EXPECT_EQ(dialog->Edit3->Text(), "0");
+}
+
+TEST_F(PreferencesDialog, DSPPluginsAreListedQueriedStartedAndStopped)
+{
+    home.write("DSPPlugins/quorvel.so", "");
+    home.write("DSPPlugins/more/DSP_Other.so", "");
+    Open(dialog->TabSheet9);
+    EXPECT_EQ(Captions(*dialog->ListBox3), (std::vector<std::string>{"dsp_quorvel.so", "DSP_Other.so"}));
+    EXPECT_EQ(SelectedLine(*dialog->ListBox3), -1);
+
+    Choose(*dialog->ListBox3, 0);
+    dialog->ListBox3DblClick(dialog->ListBox3);
+    EXPECT_EQ(DeckForm->SavedDSPPluginFile, home.file("DSPPlugins/dsp_quorvel.so"));
+    EXPECT_EQ(dialog->Edit4->Text(), "WinAmp DSP Plugin");
+    EXPECT_EQ(dialog->Edit5->Text(), "Quorvel Sound Effects");
+    EXPECT_EQ(dialog->Edit6->Text(), "2.0");
+    EXPECT_EQ(dialog->Edit7->Text(), "2");
+    EXPECT_EQ(dialog->ComboBox1->Items(), (std::vector<std::string>{"Stereo Widener", "Echo"}));
+    EXPECT_EQ(dialog->ComboBox1->Hint(), "Stereo Widener");
+    EXPECT_TRUE(DSPPluginEnabled);
+    EXPECT_TRUE(DeckForm->SavedDSPPluginEnabled);
+    ASSERT_NE(CurrentDSPModule.load(), nullptr);
+    EXPECT_STREQ(CurrentDSPModule.load()->Description, "Stereo Widener");
+
+    // Another module of the running plug-in.
+    dialog->ComboBox1->SetItemIndex(1);
+    dialog->ComboBox1Select(dialog->ComboBox1);
+    ASSERT_NE(CurrentDSPModule.load(), nullptr);
+    EXPECT_STREQ(CurrentDSPModule.load()->Description, "Echo");
+
+    dialog->Button5Click(dialog->Button5);
+    EXPECT_FALSE(DSPPluginEnabled);
+    EXPECT_FALSE(DeckForm->SavedDSPPluginEnabled);
+    EXPECT_EQ(CurrentDSPModule.load(), nullptr);
+    EXPECT_EQ(dialog->ComboBox1->Items(), (std::vector<std::string>{"Info not available"}));
+}
+
+TEST_F(PreferencesDialog, ADSPFileNotNamedLikeOneIsRefused)
+{
+    // Not listed by the mask, but it may come from the settings.
+    CurrentDSPPluginPath = home.write("DSPPlugins/echo.so", "");
+    Open(dialog->TabSheet9);
+    Messages().Expect("Quorvel Audio Player v1.3", "Error: The plugin is not a WinAmp DSP Plugin. \rSelect new plugin :");
+    dialog->Button4Click(dialog->Button4);
+    EXPECT_FALSE(DSPPluginEnabled);
+    EXPECT_EQ(dialog->Edit4->Text(), "Info not available");
+    Messages().VerifyAndClear();
+
+    QueryDSPPluginPath = CurrentDSPPluginPath;
+    dialog->ShowDSPPluginInfo();
+    EXPECT_EQ(dialog->Edit4->Text(), "Unknown DSP Plugin Type");
+}
+
+TEST_F(PreferencesDialog, ASavedDSPPluginStartsWithThePlayer)
+{
+    FreeAllForms();
+    TDeckSettingsBlock settings;
+    settings.ResetSomeGeneralPurposeVariables();
+    settings.SavedDSPPluginFile = home.file("DSPPlugins/dsp_quorvel.so");
+    settings.SavedDSPPluginEnabled = true;
+    settings.SetSavedSettingsINIStrings();
+    ASSERT_TRUE(WriteTextLines(TDeckForm::SettingsFileName(), settings.SettingsList));
+    CreateAllForms();
+    DeckForm->InitializePlayer();
+    EXPECT_TRUE(DSPPluginEnabled);
+    ASSERT_NE(CurrentDSPModule.load(), nullptr);
+    EXPECT_STREQ(CurrentDSPModule.load()->Description, "Stereo Widener");
 }
 
 } // namespace

@@ -28,6 +28,12 @@ std::string TempDir::write(const std::string& name, const std::string& bytes) co
     return p;
 }
 
+void LinkProgramFolders(const TempDir& dir)
+{
+    for (const char* folder : {"skins", "VisPlugins"})
+        std::filesystem::create_directory_symlink(std::string(QUORVEL_PROGRAM_DIR) + "/" + folder, dir.file(folder));
+}
+
 std::string ReadAll(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);

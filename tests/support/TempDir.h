@@ -19,5 +19,8 @@ private:
 };
 
 std::string ReadAll(const std::string& path);
+// Links the built program folder's skins and plug-in folders into DIR, so that a program started
+// with QUORVEL_HOME=DIR finds them.
+void LinkProgramFolders(const TempDir& dir);
 // Runs a shell command; returns its exit status (0 = success).
 int RunShell(const std::string& command);

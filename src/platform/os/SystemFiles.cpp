@@ -19,8 +19,9 @@ TSystemFields ParseColonFields(const std::string& Text)
         if (Trim(line).empty())
             break;
         const std::size_t colon = line.find(':');
-        if (colon != std::string::npos)
-            fields.emplace(Trim(line.substr(0, colon)), Trim(line.substr(colon + 1)));
+        const std::string name = colon == std::string::npos ? std::string() : Trim(line.substr(0, colon));
+        if (!name.empty())
+            fields.emplace(name, Trim(line.substr(colon + 1)));
     }
     return fields;
 }

@@ -11,7 +11,7 @@ using TSystemFields = std::map<std::string, std::string>;
 std::optional<std::string> ReadSystemFile(const std::string& Root, const std::string& Name);
 
 // "name<blanks>: value" lines up to the first empty line; names and values trimmed, the first
-// occurrence of a name kept.
+// occurrence of a name kept, lines without a name skipped.
 TSystemFields ParseColonFields(const std::string& Text);
 // os-release's NAME=value lines: a value in double quotes loses them and its backslash escapes,
 // one in single quotes loses them; comments and malformed lines are skipped.

@@ -311,6 +311,8 @@ void TForm::hideEvent(QHideEvent* event)
 
 TModalResult TForm::ShowModal()
 {
+    if (modalLoop_)
+        return mrCancel;  // already modal, e.g. closed while a request of its own still waits
     modalResult_ = mrNone;
     setWindowModality(Qt::ApplicationModal);
     QEventLoop loop;

@@ -154,7 +154,7 @@ public:
     QObject* FindComponent(const std::string& name) const;
 
     // Shows the form modally and returns the result it was closed with; closing it by its
-    // frame, or hiding it, gives mrCancel.
+    // frame, or hiding it, gives mrCancel, and so does a form whose modal loop still runs.
     TModalResult ShowModal();
     TModalResult ModalResult() const { return modalResult_; }
     // A result other than mrNone closes a modal form.

@@ -312,7 +312,7 @@ void TPageControl::AddPage(TTabSheet* page)
     bar_->addTab(QString());
     if (active_ < 0)
         active_ = 0;
-    Place(page);
+    Layout();
     page->setVisible(true);
 }
 
@@ -320,19 +320,26 @@ void TPageControl::CaptionChanged(TTabSheet* page)
 {
     const auto found = std::find(pages_.begin(), pages_.end(), page);
     bar_->setTabText(static_cast<int>(found - pages_.begin()), Q(page->Caption()));
+    Layout();
 }
 
-void TPageControl::Place(TTabSheet* page)
+void TPageControl::Layout()
 {
     const int barHeight = bar_->sizeHint().height();
-    page->setGeometry(0, barHeight, Width(), std::max(Height() - barHeight, 0));
+    bar_->setGeometry(0, 0, Width(), barHeight);
+    for (TTabSheet* page : pages_)
+        page->setGeometry(0, barHeight, Width(), std::max(Height() - barHeight, 0));
 }
 
 void TPageControl::Resized()
 {
-    bar_->setGeometry(0, 0, Width(), bar_->sizeHint().height());
-    for (TTabSheet* page : pages_)
-        Place(page);
+    Layout();
+}
+
+void TPageControl::showEvent(QShowEvent* event)
+{
+    TControl::showEvent(event);
+    Layout();  // the form description sizes its sheets after they were placed
 }
 
 TTrackBar::TTrackBar(QWidget* parent) : TControl(parent), slider_(Fill(this, new QSlider(Qt::Horizontal)))

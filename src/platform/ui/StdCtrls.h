@@ -215,11 +215,13 @@ public:
 
 protected:
     void Resized() override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     friend class TTabSheet;
     void AddPage(TTabSheet* page);
-    void Place(TTabSheet* page);
+    // The tab bar across the top, every sheet below it.
+    void Layout();
     void CaptionChanged(TTabSheet* page);
 
     QTabBar* bar_;

@@ -84,9 +84,9 @@ TFormDescription TAGDialogDescription()
             {.Kind = ckPanel, .Name = "BottomPanel", .Height = 38, .Align = alBottom, .Color = clBtnFace},
             {.Kind = ckButton, .Name = "OKBtn", .Parent = "BottomPanel", .Left = 8, .Top = 7, .Width = 75, .Height = 25,
              .Caption = "OK", .Default = true, .ModalResult = mrOK, .Events = {{"OnClick", "OKBtnClick"}}},
-            {.Kind = ckButton, .Name = "SaveButton", .Parent = "BottomPanel", .Left = 296, .Top = 7, .Width = 84,
+            {.Kind = ckButton, .Name = "SaveButton", .Parent = "BottomPanel", .Left = 280, .Top = 7, .Width = 92,
              .Height = 25, .Caption = "Save Changes", .Events = {{"OnClick", "SaveButtonClick"}}},
-            {.Kind = ckButton, .Name = "UndoButton", .Parent = "BottomPanel", .Left = 386, .Top = 7, .Width = 84,
+            {.Kind = ckButton, .Name = "UndoButton", .Parent = "BottomPanel", .Left = 378, .Top = 7, .Width = 92,
              .Height = 25, .Caption = "Undo Changes", .Events = {{"OnClick", "UndoButtonClick"}}},
             {.Kind = ckPageControl, .Name = "TagsPageControl", .Align = alClient},
         }};

@@ -154,6 +154,10 @@ TEST_F(StdCtrls, OnlyTheActivePageShowsAndAChangeRunsOnHideThenOnShow)
     EXPECT_EQ(dialog->PageControl1->ActivePage(), dialog->TabSheet1);
     EXPECT_TRUE(dialog->TabSheet1->isVisible());
     EXPECT_FALSE(dialog->TabSheet2->isVisible());
+    // The sheets fill the page control below its tabs.
+    const int barHeight = dialog->PageControl1->TabBar()->height();
+    EXPECT_GT(barHeight, 0);
+    EXPECT_EQ(dialog->TabSheet2->geometry(), QRect(0, barHeight, 200, 80 - barHeight));
     dialog->PageControl1->SetActivePage(dialog->TabSheet2);
     dialog->PageControl1->SetActivePage(dialog->TabSheet2);
     EXPECT_FALSE(dialog->TabSheet1->isVisible());
@@ -161,11 +165,19 @@ TEST_F(StdCtrls, OnlyTheActivePageShowsAndAChangeRunsOnHideThenOnShow)
     emit dialog->PageControl1->TabBar()->tabBarClicked(0);
     EXPECT_EQ(dialog->PageControl1->ActivePage(), dialog->TabSheet1);
     EXPECT_EQ(dialog->events, (std::vector<std::string>{"hide One", "show Two", "hide Two", "show One"}));
+    // Each sheet fills the page control below its tab bar.
+    const int bar = dialog->PageControl1->TabBar()->height();
+    EXPECT_GT(bar, 0);
+    for (TTabSheet* sheet : {dialog->TabSheet1, dialog->TabSheet2})
+        EXPECT_EQ(sheet->geometry(), QRect(0, bar, dialog->PageControl1->Width(), dialog->PageControl1->Height() - bar));
 }
 
 TEST_F(StdCtrls, ShowModalEndsWithTheButtonsResultOrCancel)
 {
-    Later([this] { dialog->OKBtn->Click(); });
+    Later([this] {
+        EXPECT_EQ(dialog->ShowModal(), mrCancel);  // no second modal loop of the same form
+        dialog->OKBtn->Click();
+    });
     EXPECT_EQ(dialog->ShowModal(), mrOK);
     EXPECT_FALSE(dialog->Visible());
     EXPECT_EQ(std::count(dialog->events.begin(), dialog->events.end(), "ok"), 1);

@@ -63,7 +63,7 @@ protected:
     {
         ::setenv("QUORVEL_HOME", home.path().c_str(), 1);
         ::setenv("XDG_MUSIC_DIR", home.path().c_str(), 1);
-        std::filesystem::create_directory_symlink(QUORVEL_PROGRAM_DIR "/skins", home.file("skins"));
+        LinkProgramFolders(home);
         sink = std::make_shared<audiolib::TManualSink>();
         audiolib::InstallOutputSink(sink);
         CreateAllForms();

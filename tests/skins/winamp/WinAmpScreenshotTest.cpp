@@ -51,6 +51,7 @@ TEST_F(DeckWindow, TheDeckOnScreenShowsTheWinampSkin)
     DeckForm->SelectSkin();
     DeckForm->SetControlsToNewPositions();
     ASSERT_EQ(SkinKind, 1);
+    EXPECT_EQ(SkinName, "WinampDefault");
     ASSERT_TRUE(QTest::qWaitForWindowExposed(DeckForm));
     DeckForm->move(20, 20);
     EqualizerFormSkinned->move(20, 200);

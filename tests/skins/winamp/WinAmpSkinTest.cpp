@@ -184,10 +184,58 @@ TEST_F(WinAmpSkinLoad, FolderWithOnlyMainBmpLoadsTheRestFromTheDefaultWinampSkin
     EXPECT_EQ(Deck<TControl>("PitchImage").Cursor(), 31);
 }
 
+// The digits: the skin's nums_ex.bmp, else its numbers.bmp, else the default numbers.bmp
+// (never the default nums_ex.bmp).
+TEST_F(WinAmpSkinLoad, TheDigitsComeFromTheFirstBitmapOfTheirChain)
+{
+    const struct {
+        bool NumsEx, Numbers;
+        QRgb Want;
+    } cases[] = {{true, true, qRgb(10, 0, 0)}, {false, true, qRgb(20, 0, 0)}, {false, false, qRgb(30, 0, 0)}};
+    TempDir defaults;
+    std::filesystem::copy(GeneratedWinampSkin(), defaults.path(), std::filesystem::copy_options::recursive);
+    QImage cell(108, 13, QImage::Format_RGB32);
+    cell.fill(qRgb(30, 0, 0));
+    SaveBitmap(cell, defaults.file("numbers.bmp"));
+    cell.fill(qRgb(40, 0, 0));
+    SaveBitmap(cell, defaults.file("nums_ex.bmp"));
+    DefaultWinampSkinFolder = defaults.path();
+    winamp_.SetSkinFileNames();
+    winamp_.SetControlsSizes();
+    const TSkinSheet sheet = WinAmpSkinSheets()[11];
+    ASSERT_EQ(sheet.FileName, &NumbersBitmapFile);
+    for (const auto& c : cases) {
+        TempDir skin;
+        if (c.NumsEx) {
+            cell.fill(qRgb(10, 0, 0));
+            SaveBitmap(cell, skin.file("NUMS_EX.BMP"));
+        }
+        if (c.Numbers) {
+            cell.fill(qRgb(20, 0, 0));
+            SaveBitmap(cell, skin.file("Numbers.bmp"));
+        }
+        winamp_.LoadNumbersBitmap(sheet, skin.path());
+        EXPECT_EQ(PixelOf(Deck<TImageList>("NumbersImageList").Frame(4), 3, 3), QRgbToColor(c.Want))
+            << c.NumsEx << c.Numbers;
+    }
+}
+
+TEST_F(WinAmpSkinLoad, AnOversizedTextFileCountsAsUnreadable)
+{
+    TempDir skin;
+    std::filesystem::copy(GeneratedWinampSkin() + "/main.bmp", skin.path());
+    skin.write("pledit.txt", "Current=#102030\r\n" + std::string(std::size_t(2) << 20, ' '));
+
+    winamp_.LoadSkin(skin.path());
+
+    EXPECT_EQ(PlaylistCurrentColor, TColor(0xFFFFFF)) << "the default pledit.txt";
+}
+
 TEST_F(WinAmpSkinLoad, SetsTheFormatsSizesPlacesSliderValuesAndHidesTheOwnFormatControls)
 {
     loader_.LoadSkin(GeneratedDefaultSkin());
     deck_->SetBounds(10, 20, 300, 130);
+    Get<TControl>(swEqualizer, "EQMainImage").SetLeft(7);
     VolumeSliderRecord.Position = 3;
 
     winamp_.LoadSkin(GeneratedWinampSkin());
@@ -229,7 +277,7 @@ TEST_F(WinAmpSkinLoad, SetsTheFormatsSizesPlacesSliderValuesAndHidesTheOwnFormat
     EXPECT_EQ(Get<TControl>(swVisEx, "VisExCloseWindowButton").Left(),
               Get<TControl>(swVisEx, "VisExTitleBarRightImage").Left() + 14);
     EXPECT_EQ(Get<TControl>(swPlaylist, "PLRightCanvas").Height(), 1025);
-    EXPECT_EQ(Get<TControl>(swEqualizer, "EQMainImage").Width(), 300) << "not sized by this format";
+    EXPECT_EQ(Get<TControl>(swEqualizer, "EQMainImage").geometry(), QRect(0, 0, 300, 130)) << "placed, not sized";
     EXPECT_EQ(deck_->geometry(), QRect(10, 20, 275, 116));
     EXPECT_EQ(eq_->Width(), 275);
     EXPECT_EQ(eq_->Height(), 116);
