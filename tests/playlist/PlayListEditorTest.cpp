@@ -630,6 +630,21 @@ TEST_F(PlayListEditorTest, ShutDownSavesGeometryOptionsAndThePlaylist)
     EXPECT_EQ(editor->Panel1->Height(), height);
 }
 
+TEST_F(PlayListEditorTest, AFailedWriteAtExitIsReportedOnceAndTheSettingsAreStillWritten)
+{
+    const std::string file = PlaylistFile();
+    ::unlink(file.c_str());
+    std::filesystem::create_directory(file);  // the rename onto it fails
+    ::unlink(TDeckForm::SettingsFileName().c_str());
+    Fill(1);
+    Messages().Expect("Quorvel Audio Player v1.3", "Cannot create file " + file + ". " + file + ": Is a directory");
+    Stop();
+    Messages().VerifyAndClear();
+    EXPECT_TRUE(std::filesystem::is_regular_file(TDeckForm::SettingsFileName()));
+    std::filesystem::remove(file);
+    Start();
+}
+
 TEST_F(PlayListEditorTest, AFirstRunCreatesAnEmptyPlaylistFile)
 {
     EXPECT_EQ(ReadAll(PlaylistFile()), "");
