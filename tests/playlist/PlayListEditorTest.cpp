@@ -606,6 +606,14 @@ TEST_F(PlayListEditorTest, ShutDownSavesGeometryOptionsAndThePlaylist)
     EXPECT_EQ(editor->Panel1->Height(), height);
 }
 
+TEST_F(PlayListEditorTest, AFirstRunCreatesAnEmptyPlaylistFile)
+{
+    EXPECT_EQ(ReadAll(PlaylistFile()), "");
+    EXPECT_TRUE(std::filesystem::is_regular_file(PlaylistFile()));
+    EXPECT_EQ(list->Count(), 0);
+    EXPECT_TRUE(TextWindowShows("Total Files:0"));
+}
+
 TEST_F(PlayListEditorTest, AnUnreadablePlaylistFileIsNeverOverwritten)
 {
     Stop();
