@@ -58,6 +58,7 @@ public:
     void HideAllWindows();
     void ResetSkinnedColors();
     void ShowAllWindows();
+    void ClearTextWindows();
     void SetControlsToNewPositions();
     void UpdateEQSliders();
 
