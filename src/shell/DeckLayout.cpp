@@ -211,8 +211,8 @@ void TDeckForm::ClearTextWindows()
         for (TPaintBox* box : window->findChildren<TPaintBox*>())
             box->Clear();
     PlayListEditorForm->DrawFileCount();
-    if (SongFileType != sftNone)
-        UpdateTextWindows();
+    if (!KbpsText.empty())
+        DrawRateTexts();
 }
 
 void TDeckForm::SetControlsToNewPositions()

@@ -201,6 +201,10 @@ TEST_F(DeckWindow, ASkinThatFailsToLoadIsReportedOnceAndTheWindowsComeBack)
 // Each text window shows only what the new skin's fonts drew, whichever way the skin changes.
 TEST_F(DeckWindow, ASkinChangeLeavesNoTextOfThePreviousSkin)
 {
+    DeckForm->SelectSkin();
+    const TPaintBox& kbps = *DeckForm->KbpsTextWindow;
+    EXPECT_EQ(kbps.Picture().Image(), TBitmap(kbps.Width(), kbps.Height()).Image()) << "nothing played yet";
+
     Fill({MakeWav(home, "Artist - Tone.wav", 3)});
     PlayListEditorForm->VisualPlayListListBox->SetSelected(0, true);
     Click(*DeckForm->PlayButton);
@@ -221,8 +225,7 @@ TEST_F(DeckWindow, ASkinChangeLeavesNoTextOfThePreviousSkin)
         EXPECT_EQ(PlayListEditorForm->PLTextWindow->Picture().Image(),
                   Rendered("Total Files:1", 18, *PlayListEditorForm->PLTextWindow));
         if (SkinKind == 1)
-            EXPECT_EQ(DeckForm->KbpsTextWindow->Picture().Image(),
-                      Rendered(DeckForm->KbpsText, 3, *DeckForm->KbpsTextWindow));
+            EXPECT_EQ(kbps.Picture().Image(), Rendered(DeckForm->KbpsText, 3, kbps));
     }
 }
 
