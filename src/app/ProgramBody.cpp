@@ -78,6 +78,9 @@ void CreateAllForms()
     SkinnedWindows.VisEx = SoniqueVisPluginRenderingForm;
     SkinnedWindows.PlaylistTextList = &DeckForm->PlaylistTextList;
     SkinnedWindows.DrawEQDiagramImage = [] { EqualizerFormSkinned->DrawEQDiagramImage(); };
+    SkinnedWindows.CalculatePLMultipliers = [] { PlayListEditorForm->CalculatePLMultipliers(); };
+    SkinnedWindows.ConstructPlayListView = [] { PlayListEditorForm->ConstructPlayListView(); };
+    SkinnedWindows.PlaylistPanel1Resize = [] { PlayListEditorForm->Panel1Resize(PlayListEditorForm->Panel1); };
     SkinnedWindows.CalculateVisExMultipliers = [] { SoniqueVisPluginRenderingForm->CalculateVisExMultipliers(); };
     SkinnedWindows.ConstructVisExView = [] { SoniqueVisPluginRenderingForm->ConstructVisExView(); };
     SkinnedWindows.ApplyPlaylistListBoxStyle = [](const TPlaylistListBoxStyle& style) {

@@ -425,8 +425,9 @@ void TPlayListEditorForm::LoadPlaylistFile(const std::string& FileName)
     const TextReadResult read = ReadTextLines(FileName, lines);
     VisualPlayListListBox->SetItems(lines);
     PlaylistFileWritable = read != TextReadResult::Unreadable;
+    // Created empty without a message; a write that fails now is reported at exit.
     if (read == TextReadResult::Missing)
-        SavePlaylistFile(FileName);
+        WriteTextLines(FileName, {});
 }
 
 bool TPlayListEditorForm::SavePlaylistFile(const std::string& FileName)

@@ -4,7 +4,6 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -22,21 +21,28 @@ fs::path Canonical(const fs::path& path)
     return error ? fs::path() : resolved;
 }
 
-// Moves Size bytes from From to To through a pipe: the kernel reports an address it cannot
-// read or write as an error instead of a fault. At most one page at a time.
-bool CopyThroughPipe(void* To, const void* From, std::size_t Size)
-{
-    int pipeEnds[2];
-    if (::pipe2(pipeEnds, O_CLOEXEC) != 0)
-        return false;
-    // The raw system call: the kernel checks the source, and a sanitizer's wrapper of write()
-    // does not take a read past a plug-in's string (within the page) for an overflow.
-    const auto written = static_cast<ssize_t>(::syscall(SYS_write, pipeEnds[1], From, Size));
-    const bool ok = written == static_cast<ssize_t>(Size) && ::read(pipeEnds[0], To, Size) == written;
-    ::close(pipeEnds[0]);
-    ::close(pipeEnds[1]);
-    return ok;
-}
+// Moves bytes through a pipe: the kernel reports an address it cannot read or write as an
+// error instead of a fault. A piece never crosses a page, so it moves whole or not at all.
+class TProbePipe {
+public:
+    TProbePipe() { ok_ = ::pipe2(ends_, O_CLOEXEC) == 0; }
+    ~TProbePipe()
+    {
+        if (ok_) {
+            ::close(ends_[0]);
+            ::close(ends_[1]);
+        }
+    }
+    bool Move(void* To, const void* From, std::size_t Size)
+    {
+        const auto size = static_cast<ssize_t>(Size);
+        return ok_ && ::write(ends_[1], From, Size) == size && ::read(ends_[0], To, Size) == size;
+    }
+
+private:
+    int ends_[2] = {-1, -1};
+    bool ok_ = false;
+};
 
 constexpr std::size_t PageSize = 4096;
 
@@ -45,14 +51,15 @@ std::size_t BytesToPageEnd(const void* Address)
     return PageSize - reinterpret_cast<std::uintptr_t>(Address) % PageSize;
 }
 
-// Copies piece by piece, never crossing a page within one piece.
-bool CopyPieces(void* To, const void* From, std::size_t Size, bool PageOfTo)
+// Copies piece by piece, a piece ending at the next page of the plug-in's side.
+bool CopyPieces(void* To, const void* From, std::size_t Size, bool PluginIsTo)
 {
+    TProbePipe pipe;
     auto* to = static_cast<unsigned char*>(To);
     auto* from = static_cast<const unsigned char*>(From);
     while (Size > 0) {
-        const std::size_t piece = std::min(Size, BytesToPageEnd(PageOfTo ? static_cast<const void*>(to) : from));
-        if (!CopyThroughPipe(to, from, piece))
+        const std::size_t piece = std::min(Size, BytesToPageEnd(PluginIsTo ? static_cast<const void*>(to) : from));
+        if (!pipe.Move(to, from, piece))
             return false;
         to += piece;
         from += piece;
@@ -75,9 +82,10 @@ bool IsInPluginFolder(const std::string& Path, const std::string& Folder)
     return !parent.empty() && (parent == folder || parent.parent_path() == folder) && FileExists(Path);
 }
 
-void* OpenPluginLibrary(const std::string& Path, const std::string& Folder)
+void* OpenPluginLibrary(const std::string& Path, const std::string& Folder,
+                        bool (*NameMatches)(const std::string& FileName))
 {
-    if (!IsInPluginFolder(Path, Folder))
+    if (!NameMatches(ExtractFileName(Path)) || !IsInPluginFolder(Path, Folder))
         return nullptr;
     return ::dlopen(Path.c_str(), RTLD_NOW | RTLD_LOCAL);
 }
@@ -107,25 +115,20 @@ bool WritePluginMemory(void* Address, const void* In, std::size_t Size)
     return Address && CopyPieces(Address, In, Size, true);
 }
 
+// Byte by byte: nothing past the terminator is read.
 bool ReadPluginText(const char* Address, std::string& Text)
 {
     if (!Address)
         return false;
+    TProbePipe pipe;
     std::string text;
-    char chunk[256];
-    while (text.size() <= MaxPluginTextLength) {
-        const std::size_t size = std::min(sizeof chunk, BytesToPageEnd(Address));
-        if (!ReadPluginMemory(Address, chunk, size))
+    for (char c; text.size() <= MaxPluginTextLength; text += c, ++Address) {
+        if (!pipe.Move(&c, Address, 1))
             return false;
-        if (const void* end = std::memchr(chunk, 0, size)) {
-            text.append(chunk, static_cast<const char*>(end) - chunk);
-            if (text.size() > MaxPluginTextLength)
-                return false;
+        if (c == 0) {
             Text = std::move(text);
             return true;
         }
-        text.append(chunk, size);
-        Address += size;
     }
     return false;
 }

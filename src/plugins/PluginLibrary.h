@@ -13,9 +13,10 @@ std::string PluginFolder(const std::string& Name);
 // resolving links and "..").
 bool IsInPluginFolder(const std::string& Path, const std::string& Folder);
 
-// Opens the library when it lies in Folder (IsInPluginFolder); null when it does not or
-// does not load.
-void* OpenPluginLibrary(const std::string& Path, const std::string& Folder);
+// Opens the library when it lies in Folder (IsInPluginFolder) and its file name matches;
+// null when it does not or does not load.
+void* OpenPluginLibrary(const std::string& Path, const std::string& Folder,
+                        bool (*NameMatches)(const std::string& FileName));
 void ClosePluginLibrary(void* Handle);
 // The export of that name, or null.
 void* PluginSymbol(void* Handle, const char* Name);

@@ -193,6 +193,14 @@ bool CheckedVisPluginInfo(TQueryModule Query, VisPluginInfo& Info, std::string& 
                              Info.OpenSettings, Info.Deinit, Info.Clicked);
 }
 
+// "*.svp", any letter case.
+bool IsVisPluginFileName(const std::string& FileName) { return UpperCase(ExtractFileExt(FileName)) == ".SVP"; }
+
+void* OpenVisPluginLibrary(const std::string& Path)
+{
+    return OpenPluginLibrary(Path, PluginFolder("VisPlugins"), IsVisPluginFileName);
+}
+
 TQueryModule QueryModuleOf(void* Library)
 {
     return reinterpret_cast<TQueryModule>(PluginSymbol(Library, "QueryModule"));
@@ -231,7 +239,7 @@ std::uint32_t VisFrameCount() { return VisThread ? VisThread->FrameCount() : 0; 
 bool LoadVisPlugin()
 {
     UnloadVisPlugin();
-    VisLibrary = OpenPluginLibrary(CurrentVisPluginPath, PluginFolder("VisPlugins"));
+    VisLibrary = OpenVisPluginLibrary(CurrentVisPluginPath);
     const TQueryModule query = QueryModuleOf(VisLibrary);
     std::string name;
     if (!query || !CheckedVisPluginInfo(query, VisInfoCopy, name)) {
@@ -248,7 +256,7 @@ bool LoadVisPlugin()
 
 void QueryVisPlugin()
 {
-    void* library = OpenPluginLibrary(QueryVisPluginPath, PluginFolder("VisPlugins"));
+    void* library = OpenVisPluginLibrary(QueryVisPluginPath);
     const TQueryModule query = QueryModuleOf(library);
     VisPluginInfo info{};
     std::string name;

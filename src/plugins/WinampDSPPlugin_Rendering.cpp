@@ -1,6 +1,8 @@
 #include "plugins/WinampDSPPlugin_Rendering.h"
 
 #include "audio/KestrovanAudioApi.h"
+#include "platform/Conversions.h"
+#include "platform/Paths.h"
 #include "plugins/PluginLibrary.h"
 #include "shell/DeckSettings.h"
 
@@ -22,6 +24,18 @@ namespace {
 void* DSPLibrary = nullptr;
 DSPPluginHeader DSPHeader{};  // checked copy; valid while DSPLibrary is loaded
 const void* DSPExport = nullptr;
+
+// "dsp_*.so", any letter case.
+bool IsDSPPluginFileName(const std::string& FileName)
+{
+    const std::string name = UpperCase(FileName);
+    return name.rfind("DSP_", 0) == 0 && ExtractFileExt(name) == ".SO";
+}
+
+void* OpenDSPPluginLibrary(const std::string& Path)
+{
+    return OpenPluginLibrary(Path, PluginFolder("DSPPlugins"), IsDSPPluginFileName);
+}
 
 TWinampDSPGetHeader2 GetHeaderOf(void* Library)
 {
@@ -62,7 +76,7 @@ void LoadDSPPlugin()
     UnloadDSPPlugin();
     DSPResult = false;
     DSPModuleInitialised = false;
-    DSPLibrary = OpenPluginLibrary(CurrentDSPPluginPath, PluginFolder("DSPPlugins"));
+    DSPLibrary = OpenDSPPluginLibrary(CurrentDSPPluginPath);
     const TWinampDSPGetHeader2 getHeader = GetHeaderOf(DSPLibrary);
     std::string description;
     if (!getHeader || !CheckedHeader(getHeader, DSPHeader, description)) {
@@ -80,7 +94,7 @@ void LoadDSPPlugin()
 
 void QueryDSPPlugin()
 {
-    void* library = OpenPluginLibrary(QueryDSPPluginPath, PluginFolder("DSPPlugins"));
+    void* library = OpenDSPPluginLibrary(QueryDSPPluginPath);
     const TWinampDSPGetHeader2 getHeader = GetHeaderOf(library);
     DSPPluginHeader header{};
     QueriedDSPPluginDescription.clear();

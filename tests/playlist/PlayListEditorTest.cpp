@@ -550,6 +550,30 @@ TEST_F(PlayListEditorTest, AddingAFolderGroupsByMask)
     EXPECT_TRUE(TextWindowShows("Total Files:5"));
 }
 
+TEST_F(PlayListEditorTest, TitleBarFramesFollowActivationAndTheBarDragsTheWindow)
+{
+    auto shows = [](const TImage& image, const TImageList& list, int frame) {
+        return image.Picture().Image() == list.Frame(frame).Image();
+    };
+    editor->FormDeactivate(editor);
+    EXPECT_TRUE(shows(*editor->PLTitleBarLeftImage, *editor->PLTitleBarRestImageList, 1));
+    EXPECT_TRUE(shows(*editor->PLTitleBarRightImage, *editor->PLTitleBarRestImageList, 5));
+    EXPECT_TRUE(shows(*editor->PLTitleBarMainImage, *editor->PLTitleBarMainImageList, 1));
+    editor->FormActivate(editor);
+    EXPECT_TRUE(shows(*editor->PLTitleBarLeftImage, *editor->PLTitleBarRestImageList, 0));
+    EXPECT_TRUE(shows(*editor->PLTitleBarHorizontalImage, *editor->PLTitleBarRestImageList, 2));
+    EXPECT_TRUE(shows(*editor->PLTitleBarMainImage, *editor->PLTitleBarMainImageList, 0));
+
+    // Far from the other windows, so nothing docks.
+    DeckForm->move(0, 0);
+    editor->move(1500, 1500);
+    Mouse(*editor->PLTopCanvas, QEvent::MouseButtonPress, 5, 5);
+    Mouse(*editor->PLTopCanvas, QEvent::MouseMove, 25, 15);
+    Mouse(*editor->PLTopCanvas, QEvent::MouseButtonRelease, 25, 15);
+    EXPECT_EQ(editor->Left(), 1520);
+    EXPECT_EQ(editor->Top(), 1510);
+}
+
 TEST_F(PlayListEditorTest, CloseButtonHidesAndRecordsIt)
 {
     Click(*editor->PLCloseWindowButton);
@@ -604,6 +628,29 @@ TEST_F(PlayListEditorTest, ShutDownSavesGeometryOptionsAndThePlaylist)
     EXPECT_EQ(editor->Left(), 123);
     EXPECT_EQ(editor->Top(), 234);
     EXPECT_EQ(editor->Panel1->Height(), height);
+}
+
+TEST_F(PlayListEditorTest, AFailedWriteAtExitIsReportedOnceAndTheSettingsAreStillWritten)
+{
+    const std::string file = PlaylistFile();
+    ::unlink(file.c_str());
+    std::filesystem::create_directory(file);  // the rename onto it fails
+    ::unlink(TDeckForm::SettingsFileName().c_str());
+    Fill(1);
+    Messages().Expect("Quorvel Audio Player v1.3", "Cannot create file " + file + ". " + file + ": Is a directory");
+    Stop();
+    Messages().VerifyAndClear();
+    EXPECT_TRUE(std::filesystem::is_regular_file(TDeckForm::SettingsFileName()));
+    std::filesystem::remove(file);
+    Start();
+}
+
+TEST_F(PlayListEditorTest, AFirstRunCreatesAnEmptyPlaylistFile)
+{
+    EXPECT_EQ(ReadAll(PlaylistFile()), "");
+    EXPECT_TRUE(std::filesystem::is_regular_file(PlaylistFile()));
+    EXPECT_EQ(list->Count(), 0);
+    EXPECT_TRUE(TextWindowShows("Total Files:0"));
 }
 
 TEST_F(PlayListEditorTest, AnUnreadablePlaylistFileIsNeverOverwritten)

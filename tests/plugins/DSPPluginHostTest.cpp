@@ -19,7 +19,7 @@ protected:
     {
         InitializeDSPPluginHost();
         MainWindowHandle = reinterpret_cast<TWindowHandle>(0x1234);
-        probePath = folders.AddProbe("DSPPlugins", "dsp_probe.so");
+        probePath = folders.AddProbe("DSPPlugins", "dsp_probe.so", "DSP_Probe.SO");
     }
     void TearDown() override
     {
@@ -62,6 +62,8 @@ TEST_F(DSPHost, RefusesUnsoundPluginsAndPathsOutsideThePluginFolders)
         {"no export", folders.AddProbe("DSPPlugins", "dsp_noexport.so")},
         {"description without terminator", folders.AddProbe("DSPPlugins", "dsp_unterminated.so")},
         {"outside the plug-in folder", folders.AddProbe("Elsewhere", "dsp_probe.so")},
+        {"not named dsp_*", folders.AddProbe("DSPPlugins", "dsp_probe.so", "probe.so")},
+        {"not a shared object's name", folders.AddProbe("DSPPlugins", "dsp_probe.so", "dsp_probe.dll")},
         {"two folders deep", folders.AddProbe("DSPPlugins/a/b", "dsp_probe.so")},
     };
     for (const auto& [why, path] : cases) {

@@ -108,6 +108,7 @@ TEST_F(VisHost, RefusesUnsoundPluginsAndPathsOutsideThePluginFolders)
         {"null name", folders.AddProbe("VisPlugins", "vis_nullname.svp")},
         {"entry outside the library", folders.AddProbe("VisPlugins", "vis_stray.svp")},
         {"outside the plug-in folder", folders.AddProbe("Elsewhere", "vis_probe.svp")},
+        {"not named *.svp", folders.AddProbe("VisPlugins", "vis_probe.svp", "vis_probe.so")},
         {"two folders deep", folders.AddProbe("VisPlugins/a/b", "vis_probe.svp")},
         {"through the plug-in folder and out", folders.Home().file("VisPlugins/../Elsewhere/vis_probe.svp")},
         {"missing file", folders.Home().file("VisPlugins/none.svp")},

@@ -205,6 +205,7 @@ void TFreeDBInterfaceForm::ConfigureCddb()
     freedb->EmailUser = Trim(Edit4->Text());
     freedb->SetNoteToUser("Submitted using Quorvel Audio Player v1.3");
     freedb->SubmissionType = TSubmissionType::SUBMIT;
+    freedb->ServerDescription = Edit1->Text();
     if (ComboBox1->ItemIndex() != 0 && ComboBox1->ItemIndex() != 1)
         ComboBox1->SetItemIndex(1);
     if (ComboBox1->ItemIndex() == 1) {
