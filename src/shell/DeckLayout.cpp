@@ -5,6 +5,7 @@
 #include "platform/MessageService.h"
 #include "platform/Paths.h"
 #include "playlist/PlayListEditor.h"
+#include "preferences/PreferencesDialog.h"
 #include "plugins/SoniqueVisPluginRendering.h"
 #include "shell/Deck.h"
 #include "skins/FrontEndSkin.h"
@@ -168,6 +169,8 @@ void TDeckForm::ShowAllWindows()
 {
     for (TForm* window : std::initializer_list<TForm*>{this, EqualizerFormSkinned, PlayListEditorForm})
         window->show();
+    if (VisualEffectsMode == 3)
+        PreferencesDialogForm->Button1Click(this);
 }
 
 // A skin that fails to load is replaced by the default own-format skin and the failure is
@@ -236,6 +239,8 @@ void TDeckForm::SetControlsToNewPositions()
     VolumeLevel = VolumeSliderRecord.Position;
     AudioSetVolume();
     VolumeButton->SetHint(VolumeText);
+    // The slider's change event applies the length when it differs from the slider's value.
+    PreferencesDialogForm->TrackBar1->SetPosition(SavedBufferLengthMs);
 
     RepeatEnabled = SavedRepeatEnabled;
     RepeatButtonState = RepeatEnabled ? 2 : 0;

@@ -1,56 +1,29 @@
 #pragma once
 // The whole player on the offscreen platform with the generated default skin and the audio
 // engine over a manual output sink.
-#include "app/ProgramBody.h"
-#include "audio/BASSApi.h"
-#include "audio/KestrovanAudioApi.h"
 #include "equalizer/EqualizerPresets.h"
 #include "equalizer/EqualizerSkinned.h"
-#include "platform/audiolib/ManualSink.h"
-#include "shell/Deck.h"
 #include "skins/SkinUnit.h"
 
-#include "TempDir.h"
+#include "PlayerTest.h"
 
 #include <QTest>
 #include <QWindow>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
-class Player : public testing::Test {
+class Player : public PlayerTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!AudioAPIsToLoad[1].LoadProcedure)
-            RegisterBASSApi();
-    }
     void SetUp() override
     {
-        ::setenv("QUORVEL_HOME", home.path().c_str(), 1);
-        ::setenv("XDG_MUSIC_DIR", home.path().c_str(), 1);
-        LinkProgramFolders(home);
-        sink = std::make_shared<audiolib::TManualSink>();
-        audiolib::InstallOutputSink(sink);
-        Start();
-    }
-    void TearDown() override
-    {
-        Stop();
-        ::unsetenv("QUORVEL_HOME");
-    }
-    void Start()
-    {
-        CreateAllForms();
-        DeckForm->InitializePlayer();
+        PlayerTest::SetUp();
         eq = EqualizerFormSkinned;
     }
-    void Stop()
+    // Starts the player again, as after a restart.
+    void Start()
     {
-        if (DeckForm)
-            FreeAllForms();
+        PlayerTest::Start();
+        eq = EqualizerFormSkinned;
     }
 
     // A left click at the centre of a control of the equalizer window.
@@ -68,12 +41,5 @@ protected:
         eq->UpdateEqualizerControl(knob, *eq->EQBandButtonImageList);
     }
 
-    TempDir home;
-    std::shared_ptr<audiolib::TManualSink> sink;
     TEqualizerFormSkinned* eq = nullptr;
 };
-
-inline bool Shows(const TImage& image, const TImageList& list, int frame)
-{
-    return image.Picture().Image() == list.Frame(frame).Image();
-}

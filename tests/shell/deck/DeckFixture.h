@@ -1,23 +1,17 @@
 #pragma once
 // The program's windows with the generated default skin and the audio engine over a manual
 // output sink.
-#include "app/ProgramBody.h"
-#include "audio/BASSApi.h"
 #include "audio/KestrovanAudioApi.h"
-#include "platform/audiolib/ManualSink.h"
 #include "playlist/PlayListEditor.h"
-#include "shell/Deck.h"
 #include "skins/SkinUnit.h"
 
-#include "TempDir.h"
+#include "PlayerTest.h"
 
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
-#include <memory>
 
 // A 16-bit stereo 44100 Hz WAV of a quiet tone.
 inline std::string MakeWav(const TempDir& dir, const std::string& name, int seconds)
@@ -47,35 +41,14 @@ inline QImage Rendered(const std::string& text, int count, const TPaintBox& like
     return box.Picture().Image();
 }
 
-inline bool Shows(const TImage& image, const TImageList& list, int frame)
-{
-    return image.Picture().Image() == list.Frame(frame).Image();
-}
-
-class DeckWindow : public testing::Test {
+class DeckWindow : public PlayerTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!AudioAPIsToLoad[1].LoadProcedure)
-            RegisterBASSApi();
-    }
     void SetUp() override
     {
-        ::setenv("QUORVEL_HOME", home.path().c_str(), 1);
-        ::setenv("XDG_MUSIC_DIR", home.path().c_str(), 1);
-        LinkProgramFolders(home);
-        sink = std::make_shared<audiolib::TManualSink>();
-        audiolib::InstallOutputSink(sink);
-        CreateAllForms();
-        DeckForm->InitializePlayer();
+        PlayerTest::SetUp();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(DeckForm));
         RepeatEnabled = ShuffleEnabled = false;
         CurrentSongIndex = 0;
-    }
-    void TearDown() override
-    {
-        FreeAllForms();
-        ::unsetenv("QUORVEL_HOME");
     }
 
     void Fill(const std::vector<std::string>& paths)
@@ -93,7 +66,4 @@ protected:
         QTest::mouseClick(DeckForm->windowHandle(), Qt::LeftButton, {}, at);
     }
     void Tick() { DeckForm->Timer1Timer(nullptr); }
-
-    TempDir home;
-    std::shared_ptr<audiolib::TManualSink> sink;
 };

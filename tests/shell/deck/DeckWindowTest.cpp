@@ -4,6 +4,7 @@
 
 #include "equalizer/EqualizerSkinned.h"
 #include "plugins/SoniqueVisPluginRendering.h"
+#include "preferences/PreferencesDialog.h"
 #include "skins/SkinUnit.h"
 #include "skins/SkinnedWindows.h"
 
@@ -301,4 +302,23 @@ TEST_F(DeckWindow, TheTitleBarDragMovesTheDeckAndTheWindowsDockedToIt)
     EXPECT_EQ(DeckForm->geometry().topLeft(), QPoint(130, 120));
     EXPECT_EQ(EqualizerFormSkinned->geometry().topLeft(), QPoint(130, 250));
     EXPECT_EQ(EqualizerFormSkinned->SnappedTo, soSnappedToDeck);
+}
+
+TEST_F(DeckWindow, ASkinChangeInTheExternalVisualModeShowsTheVisualisationWindowAgain)
+{
+    VisualEffectsMode = 3;
+    DeckForm->SelectSkin();
+    EXPECT_TRUE(SoniqueVisPluginRenderingForm->Visible());
+    VisualEffectsMode = 4;
+    SoniqueVisPluginRenderingForm->hide();
+    DeckForm->SelectSkin();
+    EXPECT_FALSE(SoniqueVisPluginRenderingForm->Visible());
+}
+
+TEST_F(DeckWindow, RedrawingTheControlsAppliesTheSavedBufferLength)
+{
+    DeckForm->SavedBufferLengthMs = 1200;
+    DeckForm->SetControlsToNewPositions();
+    EXPECT_EQ(PreferencesDialogForm->TrackBar1->Position(), 1200);
+    EXPECT_NEAR(static_cast<double>(BufferLength), 1.2, 1e-6);
 }
