@@ -58,6 +58,7 @@ public:
     void HideAllWindows();
     void ResetSkinnedColors();
     void ShowAllWindows();
+    void ClearTextWindows();
     void SetControlsToNewPositions();
     void UpdateEQSliders();
 
@@ -101,6 +102,8 @@ public:
     void Timer2Timer(QObject* Sender);
     void DrawSongTimeText(std::uint8_t Mode);
     void UpdateTextWindows();
+    // KbpsText and KhzText in the skin's fonts (and, with own-format skins, the status).
+    void DrawRateTexts();
     void DisplayFileTypeEffect();
     int TotalHours = 0, TotalMinutes = 0, TotalSeconds = 0;
     std::string CurrentTimeText, TotalTimeText;

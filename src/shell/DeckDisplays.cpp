@@ -134,6 +134,11 @@ void TDeckForm::UpdateTextWindows()
     }
     KhzText = IntToStr(OutputSamplingRate);
     KbpsText = IntToStr(SongBitrateKbps);
+    DrawRateTexts();
+}
+
+void TDeckForm::DrawRateTexts()
+{
     if (SkinKind == 1) {
         DrawBitmapText(KbpsText, 3, 0, 0, *FontSmallImageList, *KbpsTextWindow);
         DrawBitmapText(KhzText, 3, 0, 0, *FontSmallImageList, *KhzTextWindow);

@@ -200,8 +200,22 @@ void TDeckForm::SelectSkin()
         }
         MessageDlg(ApplicationTitle(), "Cannot load the skin " + failed + ":\r" + error, TMessageKind::mkError);
     }
+    ClearTextWindows();
     SplitSkinPath(SkinPath, SkinsFolder, SkinName);
     ShowAllWindows();
+}
+
+// The paint boxes keep what they show, so texts drawn with the previous skin's fonts would stay
+// where the new skin's glyphs leave gaps or its windows are larger.
+void TDeckForm::ClearTextWindows()
+{
+    for (TForm* window :
+         std::initializer_list<TForm*>{this, EqualizerFormSkinned, PlayListEditorForm, SoniqueVisPluginRenderingForm})
+        for (TPaintBox* box : window->findChildren<TPaintBox*>())
+            box->Clear();
+    PlayListEditorForm->DrawFileCount();
+    if (!KbpsText.empty())
+        DrawRateTexts();
 }
 
 void TDeckForm::SetControlsToNewPositions()

@@ -267,6 +267,11 @@ TCanvas& TPaintBox::Canvas()
     return picture_.Canvas();
 }
 
+void TPaintBox::Clear()
+{
+    picture_ = TBitmap(Width(), Height());
+}
+
 void TPaintBox::Resized()
 {
     picture_.SetSize(Width(), Height());

@@ -144,6 +144,8 @@ public:
 
     TCanvas& Canvas();
     const TBitmap& Picture() const { return picture_; }
+    // Forgets what was drawn: the picture turns black.
+    void Clear();
 
     TNotifyEvent OnPaint;
 

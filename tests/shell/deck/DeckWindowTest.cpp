@@ -199,6 +199,37 @@ TEST_F(DeckWindow, ASkinThatFailsToLoadIsReportedOnceAndTheWindowsComeBack)
     DefaultSkinFolder = defaults;
 }
 
+// Each text window shows only what the new skin's fonts drew, whichever way the skin changes.
+TEST_F(DeckWindow, ASkinChangeLeavesNoTextOfThePreviousSkin)
+{
+    DeckForm->SelectSkin();
+    const TPaintBox& kbps = *DeckForm->KbpsTextWindow;
+    EXPECT_EQ(kbps.Picture().Image(), TBitmap(kbps.Width(), kbps.Height()).Image()) << "nothing played yet";
+
+    Fill({MakeWav(home, "Artist - Tone.wav", 3)});
+    PlayListEditorForm->VisualPlayListListBox->SetSelected(0, true);
+    Click(*DeckForm->PlayButton);
+    for (const char* skin : {"WinampDefault", "Default"}) {
+        SCOPED_TRACE(skin);
+        Tick();
+        SkinName = skin;
+        DeckForm->SelectSkin();
+        Tick();
+        TPaintBox time(nullptr);
+        time.SetBounds(0, 0, DeckForm->SongCurrectPlayingTimeWindow->Width(),
+                       DeckForm->SongCurrectPlayingTimeWindow->Height());
+        if (SkinKind == 1)
+            DrawWinampTimeText(DeckForm->CurrentTimeText, 6, 3, 0, 0, *DeckForm->NumbersImageList, time, false);
+        else
+            DrawTimeText(DeckForm->CurrentTimeText, 6, 0, 0, 0, *DeckForm->NumbersImageList, time, true);
+        EXPECT_EQ(DeckForm->SongCurrectPlayingTimeWindow->Picture().Image(), time.Picture().Image());
+        EXPECT_EQ(PlayListEditorForm->PLTextWindow->Picture().Image(),
+                  Rendered("Total Files:1", 18, *PlayListEditorForm->PLTextWindow));
+        if (SkinKind == 1)
+            EXPECT_EQ(kbps.Picture().Image(), Rendered(DeckForm->KbpsText, 3, kbps));
+    }
+}
+
 TEST_F(DeckWindow, RedrawingTheControlsRestoresKnobsAndSizes)
 {
     BalanceSliderRecord.Position = 25;
