@@ -17,12 +17,13 @@ function(quorvel_add_subdirectories dir)
   endforeach()
 endfunction()
 
-# quorvel_test(NAME n SOURCES ... LIBS ... LABELS unit|gui|integration|slow [GUI] [ENGINE]
+# quorvel_test(NAME n SOURCES ... LIBS ... LABELS unit|gui|integration|slow [GUI] [ENGINE] [XSERVER]
 #              [TIMEOUT s] [ENV K=V ...])
 # One GoogleTest executable whose cases are discovered when ctest runs. GUI tests get a
-# QApplication on the offscreen platform; ENGINE sets also run under ThreadSanitizer.
+# QApplication on the offscreen platform; ENGINE sets also run under ThreadSanitizer; XSERVER sets
+# start an X server of their own (xvfb-run), one at a time, since xvfb-run picks displays racily.
 function(quorvel_test)
-  cmake_parse_arguments(T "GUI;ENGINE" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+  cmake_parse_arguments(T "GUI;ENGINE;XSERVER" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   if("unit" IN_LIST T_LABELS)
     add_dependencies(unit_tests ${T_NAME})
@@ -46,10 +47,14 @@ function(quorvel_test)
   # gtest_discover_tests' own PROPERTIES split list values (labels, environment) apart.
   set(env "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy;QUORVEL_SOURCE_DIR=${CMAKE_SOURCE_DIR};QUORVEL_BUILD_DIR=${CMAKE_BINARY_DIR};${T_ENV}")
   set(properties ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_properties.cmake)
+  set(lock "")
+  if(T_XSERVER)
+    set(lock "RESOURCE_LOCK xserver")
+  endif()
   file(WRITE ${properties}
     "if(DEFINED ${T_NAME}_TESTS)\n"
     "  set_tests_properties(\${${T_NAME}_TESTS} PROPERTIES LABELS [==[${T_LABELS}]==] TIMEOUT ${T_TIMEOUT}\n"
-    "                       ENVIRONMENT [==[${env}]==])\n"
+    "                       ENVIRONMENT [==[${env}]==] ${lock})\n"
     "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${properties})
 endfunction()
