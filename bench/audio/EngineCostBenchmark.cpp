@@ -64,7 +64,8 @@ double Measure(F work)
     return ThreadSeconds() - start;
 }
 
-// Each iteration runs the bare decoder and then the engine, so both meet the same load.
+// Each iteration runs the bare decoder and the engine one after the other, in turns first, so
+// both meet the same load; an untimed pair first warms the caches and the library.
 void BM_EngineAgainstDecoder(benchmark::State& state)
 {
     auto sink = std::make_shared<audiolib::TManualSink>();
@@ -75,21 +76,34 @@ void BM_EngineAgainstDecoder(benchmark::State& state)
     EQPreampPosition = 60;
     EQBandPositions = {80, 70, 60, 50, 40, 45, 55, 65, 75, 85};
     BassApplyEQSettings();
+    auto engine = [&] { PlayThroughEngine(*sink); };
+    BareDecode();
+    engine();
+    bool decoderFirst = true;
     for (auto _ : state) {
-        DecoderSeconds.push_back(Measure(BareDecode));
-        EngineSeconds.push_back(Measure([&] { PlayThroughEngine(*sink); }));
+        if (decoderFirst)
+            DecoderSeconds.push_back(Measure(BareDecode));
+        EngineSeconds.push_back(Measure(engine));
+        if (!decoderFirst)
+            DecoderSeconds.push_back(Measure(BareDecode));
+        decoderFirst = !decoderFirst;
     }
     state.counters["ratio"] = EngineSeconds.back() / DecoderSeconds.back();
     BASS_Free();
     audiolib::InstallOutputSink(nullptr);
 }
 
-BENCHMARK(BM_EngineAgainstDecoder)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_EngineAgainstDecoder)->Unit(benchmark::kMillisecond)->Iterations(21);
 
-// The least time of the runs: the cost with the least interference from the rest of the machine.
-double Least(const std::vector<double>& v)
+// The median of the pairs' ratios: each pair ran under the same load, and the median is
+// neither the luckiest pair nor the unluckiest.
+double MedianRatio()
 {
-    return *std::min_element(v.begin(), v.end());
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < EngineSeconds.size(); ++i)
+        ratios.push_back(EngineSeconds[i] / DecoderSeconds[i]);
+    std::sort(ratios.begin(), ratios.end());
+    return ratios[ratios.size() / 2];
 }
 
 }  // namespace
@@ -113,6 +127,6 @@ int main(int argc, char** argv)
     std::filesystem::remove_all(dir);
     if (EngineSeconds.empty() || DecoderSeconds.empty())
         return 0;
-    std::printf("engine/decoder cost ratio: %.3f\n", Least(EngineSeconds) / Least(DecoderSeconds));
+    std::printf("engine/decoder cost ratio: %.3f\n", MedianRatio());
     return 0;
 }

@@ -110,101 +110,91 @@ void FilterFrameLocked(std::int16_t& Left, std::int16_t& Right)
 }
 
 // FilterFrameLocked over a block, with the twenty lanes in four-wide vectors and the
-// histories held in registers. Two frames are computed from the same two past outputs
-// (y[n+1] written out through y[n]), which halves the chain of dependent steps; an odd last
-// frame takes the one-frame path.
+// histories held in registers. Each lane runs on its output divided by the band's Alpha2,
+// u[n] = (x[n] - x[n-2]) + Gamma2 u[n-1] - Beta2 u[n-2], and adds GainFactor Alpha2 u[n] to
+// the sum: the same filter with one multiplication less. Frames go in pairs; an odd last frame
+// takes the one-frame path.
 typedef double TVector __attribute__((vector_size(32)));
-typedef double TPair __attribute__((vector_size(16)));
+typedef std::int32_t TIntegers __attribute__((vector_size(16)));
+typedef std::int16_t TSamples __attribute__((vector_size(8)));
 constexpr int VectorCount = LaneCount / 4;
-
-TPair Pair(const TSamplePair& p)
-{
-    return TPair {p[0], p[1]};
-}
-
-TSamplePair Sample(TPair p)
-{
-    return {p[0], p[1]};
-}
 
 [[gnu::always_inline]] inline void FilterBlockKernel(std::int16_t* Frames, std::size_t Count)
 {
-    TVector a[VectorCount], g[VectorCount], b[VectorCount], f[VectorCount], ga[VectorCount], c[VectorCount],
-        gb[VectorCount], y1[VectorCount], y2[VectorCount];
+    TVector a[VectorCount], b[VectorCount], g[VectorCount], k[VectorCount], u1[VectorCount], u2[VectorCount];
 #pragma GCC unroll 5
     for (int v = 0; v < VectorCount; ++v) {
         std::memcpy(&a[v], &Bank.A[v * 4], sizeof(TVector));
-        std::memcpy(&g[v], &Bank.G[v * 4], sizeof(TVector));
         std::memcpy(&b[v], &Bank.B[v * 4], sizeof(TVector));
-        std::memcpy(&f[v], &Bank.F[v * 4], sizeof(TVector));
-        std::memcpy(&y1[v], &Bank.Y1[v * 4], sizeof(TVector));
-        std::memcpy(&y2[v], &Bank.Y2[v * 4], sizeof(TVector));
-        ga[v] = g[v] * a[v];
-        c[v] = g[v] * g[v] - b[v];
-        gb[v] = g[v] * b[v];
+        std::memcpy(&g[v], &Bank.G[v * 4], sizeof(TVector));
+        std::memcpy(&k[v], &Bank.F[v * 4], sizeof(TVector));
+        std::memcpy(&u1[v], &Bank.Y1[v * 4], sizeof(TVector));
+        std::memcpy(&u2[v], &Bank.Y2[v * 4], sizeof(TVector));
+        k[v] *= a[v];
+        u1[v] /= a[v];
+        u2[v] /= a[v];
     }
-    const TPair scale = {Bank.OutputScale, Bank.OutputScale};
-    // The last four inputs and outputs, oldest first.
-    TPair x0 = Pair(Bank.X[0]), x1 = Pair(Bank.X[1]), x2 = Pair(Bank.X[2]), x3 = Pair(Bank.X[3]);
-    TPair o0 = Pair(Bank.Y[0]), o1 = Pair(Bank.Y[1]), o2 = Pair(Bank.Y[2]), o3 = Pair(Bank.Y[3]);
-    auto input = [&](std::size_t i) {
-        return TPair {static_cast<double>(Frames[i * 2]), static_cast<double>(Frames[i * 2 + 1])};
-    };
-    // Input plus the bands' sum (left and right lanes of acc), scaled and clipped, stored
-    // truncated toward zero.
-#define EQ_SPREAD(d) __builtin_shufflevector(d, d, 0, 1, 0, 1)
-#define EQ_SUM(acc) (__builtin_shufflevector(acc, acc, 0, 1) + __builtin_shufflevector(acc, acc, 2, 3))
-    auto output = [&](std::size_t i, TPair x, TPair sum) {
-        TPair y = (x + sum) * scale;
-        y[0] = ClipSample(y[0]);
-        y[1] = ClipSample(y[1]);
-        Frames[i * 2] = static_cast<std::int16_t>(y[0]);
-        Frames[i * 2 + 1] = static_cast<std::int16_t>(y[1]);
-        return y;
-    };
+    const double s = Bank.OutputScale;
+    const TVector scale = {s, s, s, s}, low = {-32768.0, -32768.0, -32768.0, -32768.0},
+                  high = {32767.0, 32767.0, 32767.0, 32767.0};
+    // The last four inputs and outputs, two frames to a vector, older first.
+    const auto& X = Bank.X;
+    const auto& Y = Bank.Y;
+    TVector xOld = {X[0][0], X[0][1], X[1][0], X[1][1]}, xNew = {X[2][0], X[2][1], X[3][0], X[3][1]};
+    TVector yOld = {Y[0][0], Y[0][1], Y[1][0], Y[1][1]}, yNew = {Y[2][0], Y[2][1], Y[3][0], Y[3][1]};
     for (std::size_t i = 0; i + 1 < Count; i += 2) {
-        TPair xa = input(i), xb = input(i + 1);
-        TVector da = EQ_SPREAD(xa - x2), db = EQ_SPREAD(xb - x3);
-        TVector accA = {0, 0, 0, 0}, accB = {0, 0, 0, 0};
+        const std::int16_t* in = Frames + i * 2;
+        TVector x = {static_cast<double>(in[0]), static_cast<double>(in[1]), static_cast<double>(in[2]),
+                     static_cast<double>(in[3])};
+        // x[n] - x[n-2] for both frames, each spread over a band's left and right lanes.
+        TVector d = x - xNew;
+        TVector da = __builtin_shufflevector(d, d, 0, 1, 0, 1), db = __builtin_shufflevector(d, d, 2, 3, 2, 3);
+        TVector sumA = {0, 0, 0, 0}, sumB = {0, 0, 0, 0};
 #pragma GCC unroll 5
         for (int v = 0; v < VectorCount; ++v) {
-            TVector ya = a[v] * da + g[v] * y1[v] - b[v] * y2[v];
-            TVector yb = a[v] * db + ga[v] * da + c[v] * y1[v] - gb[v] * y2[v];
-            y2[v] = ya;
-            y1[v] = yb;
-            accA += f[v] * ya;
-            accB += f[v] * yb;
+            TVector ua = g[v] * u1[v] + (da - b[v] * u2[v]);
+            TVector ub = g[v] * ua + (db - b[v] * u1[v]);
+            u2[v] = ua;
+            u1[v] = ub;
+            sumA += k[v] * ua;
+            sumB += k[v] * ub;
         }
-        x0 = x2;
-        x1 = x3;
-        x2 = xa;
-        x3 = xb;
-        o0 = o2;
-        o1 = o3;
-        o2 = output(i, xa, EQ_SUM(accA));
-        o3 = output(i + 1, xb, EQ_SUM(accB));
+        TVector bands = __builtin_shufflevector(sumA, sumB, 0, 1, 4, 5) + __builtin_shufflevector(sumA, sumB, 2, 3, 6, 7);
+        TVector y = (x + bands) * scale;
+        y = y < low ? low : y;
+        y = y > high ? high : y;
+        TSamples out = __builtin_convertvector(__builtin_convertvector(y, TIntegers), TSamples);
+        std::memcpy(Frames + i * 2, &out, sizeof out);
+        xOld = xNew;
+        xNew = x;
+        yOld = yNew;
+        yNew = y;
     }
-#undef EQ_SPREAD
-#undef EQ_SUM
-    Bank.X[0] = Sample(x0);
-    Bank.X[1] = Sample(x1);
-    Bank.X[2] = Sample(x2);
-    Bank.X[3] = Sample(x3);
-    Bank.Y[0] = Sample(o0);
-    Bank.Y[1] = Sample(o1);
-    Bank.Y[2] = Sample(o2);
-    Bank.Y[3] = Sample(o3);
+    for (int e = 0; e < 2; ++e) {
+        Bank.X[e] = {xOld[e * 2], xOld[e * 2 + 1]};
+        Bank.X[e + 2] = {xNew[e * 2], xNew[e * 2 + 1]};
+        Bank.Y[e] = {yOld[e * 2], yOld[e * 2 + 1]};
+        Bank.Y[e + 2] = {yNew[e * 2], yNew[e * 2 + 1]};
+    }
 #pragma GCC unroll 5
     for (int v = 0; v < VectorCount; ++v) {
-        std::memcpy(&Bank.Y1[v * 4], &y1[v], sizeof(TVector));
-        std::memcpy(&Bank.Y2[v * 4], &y2[v], sizeof(TVector));
+        u1[v] *= a[v];
+        u2[v] *= a[v];
+        std::memcpy(&Bank.Y1[v * 4], &u1[v], sizeof(TVector));
+        std::memcpy(&Bank.Y2[v * 4], &u2[v], sizeof(TVector));
     }
     if (Count % 2 != 0)
         FilterFrameLocked(Frames[Count * 2 - 2], Frames[Count * 2 - 1]);
 }
 
-// The kernel built for AVX2 and FMA and for the baseline; the processor picks at the first call.
-// (A plain check rather than an ifunc, which the sanitizers' start-up cannot run.)
+// The kernel built for AVX-512 (for its thirty-two registers, on four-wide vectors still), for
+// AVX2 and FMA, and for the baseline; the processor picks at the first call. (A plain check
+// rather than an ifunc, which the sanitizers' start-up cannot run.)
+__attribute__((target("arch=x86-64-v4"))) void FilterBlockWidest(std::int16_t* Frames, std::size_t Count)
+{
+    FilterBlockKernel(Frames, Count);
+}
+
 __attribute__((target("arch=x86-64-v3"))) void FilterBlockWide(std::int16_t* Frames, std::size_t Count)
 {
     FilterBlockKernel(Frames, Count);
@@ -217,11 +207,16 @@ void FilterBlockBaseline(std::int16_t* Frames, std::size_t Count)
 
 void FilterBlockLocked(std::int16_t* Frames, std::size_t Count)
 {
-    static const bool wide = [] {
+    using TKernel = void (*)(std::int16_t*, std::size_t);
+    static const TKernel kernel = [] {
         __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+        if (__builtin_cpu_supports("x86-64-v4"))
+            return FilterBlockWidest;
+        if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))
+            return FilterBlockWide;
+        return FilterBlockBaseline;
     }();
-    (wide ? FilterBlockWide : FilterBlockBaseline)(Frames, Count);
+    kernel(Frames, Count);
 }
 
 // The filter bank's start: histories cleared, the ten bands computed for two channels.

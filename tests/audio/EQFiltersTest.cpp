@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <random>
 #include <vector>
 
 namespace {
@@ -220,6 +221,46 @@ TEST_F(EQFiltersTest, BlockFilterMatchesFrameByFrame)
         FilterFrame10Band(noise[i * 2], noise[i * 2 + 1]);
         ASSERT_NEAR(block[i * 2], noise[i * 2], 1) << i;
         ASSERT_NEAR(block[i * 2 + 1], noise[i * 2 + 1], 1) << i;
+    }
+}
+
+// Twenty seconds of a 20 Hz to 20 kHz sweep under noise, different on each side, with every
+// band moved: the block filter stays within one step of the frame-by-frame filter throughout.
+TEST_F(EQFiltersTest, BlockFilterMatchesFrameByFrameOnALongSweep)
+{
+    constexpr std::size_t Frames = 44100 * 20;
+    std::vector<std::int16_t> signal(Frames * 2);
+    std::mt19937 random(7);
+    std::normal_distribution<double> noise(0, 2500);
+    double phase = 0;
+    for (std::size_t i = 0; i < Frames; ++i) {
+        phase += 2 * std::numbers::pi * 20 * std::pow(1000.0, double(i) / Frames) / 44100;
+        auto sample = [](double v) { return static_cast<std::int16_t>(std::lrint(std::clamp(v, -32768.0, 32767.0))); };
+        signal[i * 2] = sample(9000 * std::sin(phase) + noise(random));
+        signal[i * 2 + 1] = sample(3 * noise(random));
+    }
+    struct Setting {
+        int Preamp;
+        std::array<int, EQBandCount> Bands;
+    } settings[] = {
+        {60, {80, 70, 60, 40, 30, 45, 55, 65, 75, 85}},
+        {100, {100, 0, 100, 0, 100, 0, 100, 0, 100, 0}},
+        {20, {0, 100, 0, 100, 0, 100, 0, 100, 0, 100}},
+    };
+    for (const Setting& setting : settings) {
+        SCOPED_TRACE(setting.Preamp);
+        SetSliders(setting.Preamp, setting.Bands);
+        auto block = signal;
+        // Blocks as the DSP chain hands them, and an odd one.
+        for (std::size_t start = 0, size = 2048; start < Frames; start += size, size = size == 2048 ? 777 : 2048)
+            EQFilterStereoBlock(block.data() + start * 2, std::min(size, Frames - start));
+        ClearEQHistory();
+        auto frames = signal;
+        for (std::size_t i = 0; i < Frames; ++i) {
+            FilterFrame10Band(frames[i * 2], frames[i * 2 + 1]);
+            ASSERT_NEAR(block[i * 2], frames[i * 2], 1) << i;
+            ASSERT_NEAR(block[i * 2 + 1], frames[i * 2 + 1], 1) << i;
+        }
     }
 }
 

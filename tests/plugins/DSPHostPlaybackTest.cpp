@@ -95,7 +95,11 @@ TEST_F(DSPHostPlayback, StartingChangingAndStoppingWhileTheMixerRuns)
     for (int i = 0; i < 20; ++i) {
         StartDSP();
         AudioInstallDSPPlugin();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        // Until the mixer has been through the module once (bounded: a loaded machine may hold
+        // the mixer's thread back).
+        const std::int64_t before = probe.Frames;
+        for (int wait = 0; wait < 200 && probe.Frames == before; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         QuitDSPModule();
         SelectDSPModule(i % 2, MainWindowHandle);
         InitDSPModule();

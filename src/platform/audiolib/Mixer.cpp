@@ -9,9 +9,19 @@ namespace {
 constexpr std::size_t ChunkFrames = 4096;
 
 // Gains in 1/65536: full volume adds the samples as they are.
+std::int32_t Fixed(float gain)
+{
+    return static_cast<std::int32_t>(gain * 65536 + 0.5f);
+}
+
+bool FullVolume(float left, float right)
+{
+    return Fixed(left) == 65536 && Fixed(right) == 65536;
+}
+
 void AddScaled(std::int32_t* mix, const std::int16_t* block, std::size_t count, float left, float right)
 {
-    auto l = static_cast<std::int32_t>(left * 65536 + 0.5f), r = static_cast<std::int32_t>(right * 65536 + 0.5f);
+    std::int32_t l = Fixed(left), r = Fixed(right);
     if (l == 65536 && r == 65536) {
         for (std::size_t i = 0; i < count * 2; ++i)
             mix[i] += block[i];
@@ -46,12 +56,30 @@ void TMixer::Render(std::int16_t* out, std::size_t count)
 
 void TMixer::RenderChunk(std::int16_t* out, std::size_t count)
 {
-    std::fill(out, out + count * 2, 0);
-    if (!running_)
+    if (!running_) {
+        std::fill(out, out + count * 2, 0);
         return;
+    }
+    TChannel* only = nullptr;
+    std::size_t playing = 0;
+    for (auto& [handle, channel] : channels_) {
+        if (channel->IsPlaying()) {
+            only = channel.get();
+            ++playing;
+        }
+    }
+    float left = 0, right = 0;
+    // One file channel at full volume, and no CD: its frames are the output as they are.
+    if (playing == 1 && !cd_.IsPlaying()) {
+        only->Gains(master_, left, right);
+        if (FullVolume(left, right)) {
+            only->Render(out, count, latency_);
+            recorder_.Feed(nullptr, count);
+            return;
+        }
+    }
     mix_.assign(count * 2, 0);
     block_.resize(count * 2);
-    float left = 0, right = 0;
     for (auto& [handle, channel] : channels_) {
         if (!channel->IsPlaying())
             continue;
@@ -60,14 +88,13 @@ void TMixer::RenderChunk(std::int16_t* out, std::size_t count)
         AddScaled(mix_.data(), block_.data(), count, left, right);
     }
     // The CD channel also feeds the recording, which carries silence while no CD plays.
-    if (cd_.IsPlaying()) {
+    bool cd = cd_.IsPlaying();
+    if (cd) {
         cd_.Render(block_.data(), count, latency_);
         cd_.Gains(master_, left, right);
         AddScaled(mix_.data(), block_.data(), count, left, right);
-    } else {
-        std::fill(block_.begin(), block_.end(), 0);
     }
-    recorder_.Feed(block_.data(), count);
+    recorder_.Feed(cd ? block_.data() : nullptr, count);
     for (std::size_t i = 0; i < count * 2; ++i)
         out[i] = static_cast<std::int16_t>(std::clamp(mix_[i], -32768, 32767));
 }

@@ -47,14 +47,16 @@ void TRecorder::Free()
 
 void TRecorder::Feed(const std::int16_t* frames, std::size_t count)
 {
-    if (inputOn_)
+    if (!inputOn_)
+        frames = nullptr;
+    if (frames)
         tap_.Push(frames, count);
     else
         tap_.PushSilence(count);
     if (!Recording())
         return;
     std::lock_guard lock(mutex_);
-    if (inputOn_)
+    if (frames)
         pending_.insert(pending_.end(), frames, frames + count * 2);
     else
         pending_.resize(pending_.size() + count * 2, 0);

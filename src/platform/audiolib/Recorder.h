@@ -25,7 +25,7 @@ public:
     // lock, since the callback may call the library.
     void Free();
 
-    // Mixing thread, under the layer's lock: the CD channel's frames, or silence.
+    // Mixing thread, under the layer's lock: the CD channel's frames, or silence (null).
     void Feed(const std::int16_t* frames, std::size_t count);
     const TDataTap& Tap() const { return tap_; }
 
