@@ -274,7 +274,7 @@ void TPaintBox::Clear()
     if (QWidget* parent = parentWidget(); parent && Width() > 0 && Height() > 0) {
         const bool hidden = isHidden();
         hide();
-        parent->render(&under, QPoint(), QRegion(geometry()));
+        parent->render(&under, QPoint(), QRegion(geometry()), QWidget::DrawChildren);
         setHidden(hidden);
     }
     picture_.Assign(under.copy(0, 0, Width(), Height()));

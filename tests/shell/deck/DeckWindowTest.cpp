@@ -233,6 +233,8 @@ TEST_F(DeckWindow, ASkinChangeLeavesNoTextOfThePreviousSkin)
         else
             DrawTimeText(DeckForm->CurrentTimeText, 6, 0, 0, 0, *DeckForm->NumbersImageList, *time, true);
         EXPECT_EQ(DeckForm->SongCurrectPlayingTimeWindow->Picture().Image(), time->Picture().Image());
+        const TPaintBox& undrawn = *DeckForm->VisualizationDrawingCanvas;
+        EXPECT_EQ(undrawn.Picture().Image(), Beneath(undrawn)->Picture().Image());
         EXPECT_EQ(PlayListEditorForm->PLTextWindow->Picture().Image(),
                   Rendered("Total Files:1", 18, *PlayListEditorForm->PLTextWindow));
         if (SkinKind == 1) {
