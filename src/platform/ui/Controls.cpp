@@ -269,7 +269,15 @@ TCanvas& TPaintBox::Canvas()
 
 void TPaintBox::Clear()
 {
-    picture_ = TBitmap(Width(), Height());
+    QImage under(std::max(Width(), 1), std::max(Height(), 1), QImage::Format_RGB32);
+    under.fill(Qt::black);
+    if (QWidget* parent = parentWidget(); parent && Width() > 0 && Height() > 0) {
+        const bool hidden = isHidden();
+        hide();
+        parent->render(&under, QPoint(), QRegion(geometry()), QWidget::DrawChildren);
+        setHidden(hidden);
+    }
+    picture_.Assign(under.copy(0, 0, Width(), Height()));
 }
 
 void TPaintBox::Resized()

@@ -144,7 +144,7 @@ public:
 
     TCanvas& Canvas();
     const TBitmap& Picture() const { return picture_; }
-    // Forgets what was drawn: the picture turns black.
+    // Forgets what was drawn: the picture becomes what the controls beneath it show.
     void Clear();
 
     TNotifyEvent OnPaint;

@@ -199,12 +199,24 @@ TEST_F(DeckWindow, ASkinThatFailsToLoadIsReportedOnceAndTheWindowsComeBack)
     DefaultSkinFolder = defaults;
 }
 
-// Each text window shows only what the new skin's fonts drew, whichever way the skin changes.
+// A deck text window as the skin's main picture shows it, before anything is drawn on it.
+std::unique_ptr<TPaintBox> Beneath(const TPaintBox& window)
+{
+    auto box = std::make_unique<TPaintBox>(nullptr);
+    box->SetBounds(0, 0, window.Width(), window.Height());
+    const int l = window.Left(), t = window.Top();
+    box->Canvas().CopyRect(Rect(0, 0, window.Width(), window.Height()), DeckForm->MainImage->Picture().Canvas(),
+                          Rect(l, t, l + window.Width(), t + window.Height()));
+    return box;
+}
+
+// Each text window shows only what the new skin's fonts drew, on the new skin's picture,
+// whichever way the skin changes.
 TEST_F(DeckWindow, ASkinChangeLeavesNoTextOfThePreviousSkin)
 {
     DeckForm->SelectSkin();
     const TPaintBox& kbps = *DeckForm->KbpsTextWindow;
-    EXPECT_EQ(kbps.Picture().Image(), TBitmap(kbps.Width(), kbps.Height()).Image()) << "nothing played yet";
+    EXPECT_EQ(kbps.Picture().Image(), Beneath(kbps)->Picture().Image()) << "nothing played yet";
 
     Fill({MakeWav(home, "Artist - Tone.wav", 3)});
     PlayListEditorForm->VisualPlayListListBox->SetSelected(0, true);
@@ -215,18 +227,21 @@ TEST_F(DeckWindow, ASkinChangeLeavesNoTextOfThePreviousSkin)
         SkinName = skin;
         DeckForm->SelectSkin();
         Tick();
-        TPaintBox time(nullptr);
-        time.SetBounds(0, 0, DeckForm->SongCurrectPlayingTimeWindow->Width(),
-                       DeckForm->SongCurrectPlayingTimeWindow->Height());
+        const auto time = Beneath(*DeckForm->SongCurrectPlayingTimeWindow);
         if (SkinKind == 1)
-            DrawWinampTimeText(DeckForm->CurrentTimeText, 6, 3, 0, 0, *DeckForm->NumbersImageList, time, false);
+            DrawWinampTimeText(DeckForm->CurrentTimeText, 6, 3, 0, 0, *DeckForm->NumbersImageList, *time, false);
         else
-            DrawTimeText(DeckForm->CurrentTimeText, 6, 0, 0, 0, *DeckForm->NumbersImageList, time, true);
-        EXPECT_EQ(DeckForm->SongCurrectPlayingTimeWindow->Picture().Image(), time.Picture().Image());
+            DrawTimeText(DeckForm->CurrentTimeText, 6, 0, 0, 0, *DeckForm->NumbersImageList, *time, true);
+        EXPECT_EQ(DeckForm->SongCurrectPlayingTimeWindow->Picture().Image(), time->Picture().Image());
+        const TPaintBox& undrawn = *DeckForm->VisualizationDrawingCanvas;
+        EXPECT_EQ(undrawn.Picture().Image(), Beneath(undrawn)->Picture().Image());
         EXPECT_EQ(PlayListEditorForm->PLTextWindow->Picture().Image(),
                   Rendered("Total Files:1", 18, *PlayListEditorForm->PLTextWindow));
-        if (SkinKind == 1)
-            EXPECT_EQ(kbps.Picture().Image(), Rendered(DeckForm->KbpsText, 3, kbps));
+        if (SkinKind == 1) {
+            const auto rate = Beneath(kbps);
+            DrawBitmapText(DeckForm->KbpsText, 3, 0, 0, *DeckForm->FontSmallImageList, *rate);
+            EXPECT_EQ(kbps.Picture().Image(), rate->Picture().Image());
+        }
     }
 }
 
