@@ -209,10 +209,16 @@ void FilterBlockLocked(std::int16_t* Frames, std::size_t Count)
 {
     using TKernel = void (*)(std::int16_t*, std::size_t);
     static const TKernel kernel = [] {
+        // The features of the two levels, named one by one: not every compiler knows the
+        // level names here.
         __builtin_cpu_init();
-        if (__builtin_cpu_supports("x86-64-v4"))
+        const bool v3 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") &&
+                        __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
+        const bool v4 = v3 && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                        __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl");
+        if (v4)
             return FilterBlockWidest;
-        if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))
+        if (v3)
             return FilterBlockWide;
         return FilterBlockBaseline;
     }();
