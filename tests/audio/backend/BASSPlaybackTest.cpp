@@ -5,6 +5,7 @@
 #include "audio/BASSCallbacks.h"
 #include "platform/Conversions.h"
 #include "platform/audiolib/ManualSink.h"
+#include "platform/audiolib/basswma.h"
 #include "playlist/PlaylistLine.h"
 #include "plugins/WinAmpDSPPlugin_API.h"
 
@@ -64,6 +65,8 @@ protected:
         audiolib::InstallOutputSink(sink);
         ASSERT_TRUE(SelectAudioAPI(1));
         CurrentAudioAPI.LoadProcedure();
+        BufferLength = 0.5L;
+        AudioSetBufferLength();
         VolumeLevel = 100;
         BalanceLevel = 50;
         PitchLevel = 50;
@@ -358,6 +361,39 @@ TEST_F(Backend, PitchBalanceAndVolumeReachTheChannel)
     EXPECT_EQ(Peak(Advance(4410)), 0);
 }
 
+// Seconds of the song played in one second of output, for songs at their own rates.
+TEST_F(Backend, PitchScalesEverySongsOwnSpeed)
+{
+    const std::string songs[] = {
+        Encode(dir, MakeWav(dir, "low.wav", 8.0, 22050), "low.ogg"),
+        MakeWav(dir, "cd.wav", 8.0, 44100),
+        Encode(dir, MakeWav(dir, "high.wav", 8.0, 48000), "high.mp3"),
+        Encode(dir, MakeWav(dir, "high.wav", 8.0, 48000), "high.wma"),
+    };
+    const struct {
+        int pitch;
+        double speed;
+    } pitches[] = {{0, 0.5}, {25, 0.75}, {49, 0.99}, {50, 1.0}, {51, 1.02}, {75, 1.5}, {100, 2.0}};
+    for (const auto& song : songs) {
+        LoadAndPlay(song);
+        DWORD channel = 0;
+        ASSERT_TRUE(SongChannel(channel));
+        for (const auto& p : pitches) {
+            SCOPED_TRACE(song + " at pitch " + std::to_string(p.pitch));
+            SongPositionPercent = 0;
+            AudioSeek();
+            PitchLevel = p.pitch;
+            AudioSetPitch();
+            const QWORD start = SongFileType == sftWMAStream ? BASS_WMA_ChannelGetPosition(channel)
+                                                             : BASS_ChannelGetPosition(channel);
+            Advance(44100);
+            const QWORD end = SongFileType == sftWMAStream ? BASS_WMA_ChannelGetPosition(channel)
+                                                           : BASS_ChannelGetPosition(channel);
+            EXPECT_NEAR(BASS_ChannelBytes2Seconds(channel, end - start), p.speed, 0.002);
+        }
+    }
+}
+
 TEST_F(Backend, ModuleClockFollowsPlayAndSeek)
 {
     LoadAndPlay(MakeModule(dir, "clock.mod"));
@@ -516,6 +552,8 @@ DSPPluginModule g_quarter {"quarter", nullptr, nullptr, nullptr, nullptr, Quarte
 
 TEST_F(Backend, DSPPluginBridgeRunsTheModuleOnTheMixer)
 {
+    BufferLength = 0.1L;
+    AudioSetBufferLength();
     LoadAndPlay(MakeWav(dir, "dsp.wav", 1.0));
     const TFrames plain = Advance(4096);
     SongPositionPercent = 0;
@@ -525,11 +563,11 @@ TEST_F(Backend, DSPPluginBridgeRunsTheModuleOnTheMixer)
     AudioInstallDSPPlugin();
     const TFrames quartered = Advance(4096);
     AudioRemoveDSPPlugin();
-    EXPECT_EQ(g_mixerFrames, 4096);
+    EXPECT_EQ(g_mixerFrames, 4096 + 4410);  // and the 0.1 s rendered ahead
     for (std::size_t i = 0; i < plain.size(); ++i)
         ASSERT_EQ(quartered[i], static_cast<std::int16_t>(plain[i] / 4)) << i;
     Advance(4096);
-    EXPECT_EQ(g_mixerFrames, 4096);  // detached
+    EXPECT_EQ(g_mixerFrames, 4096 + 4410);  // detached
 }
 
 // The GUI thread attaches, detaches and re-tunes the callbacks while the mixing thread runs
