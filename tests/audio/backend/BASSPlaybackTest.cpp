@@ -94,6 +94,17 @@ protected:
         AudioSetPitch();
         AudioPlay();
     }
+    // A one-track disc image of a 4 s sine in the CD system's drive.
+    void InsertDisc()
+    {
+        ASSERT_EQ(RunShell("sox -n -r 44100 -c 2 -b 16 -e signed -L -t raw '" + dir.file("disc.bin") +
+                           "' synth 4 sine 500 vol 0.5"),
+                  0);
+        const std::string cue =
+            dir.write("disc.cue", "FILE \"disc.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n");
+        BASS_CDFree();
+        ASSERT_TRUE(BASS_CDInit(cue.c_str(), 0));
+    }
     TFrames Advance(std::size_t frames) { return sink->Advance(frames); }
     // The sink runs far faster than real time; the CD's reader thread fills its ring meanwhile.
     TFrames AdvanceCD(std::size_t frames)
@@ -195,12 +206,7 @@ TEST_F(Backend, EachFileKindLoadsPlaysPausesResumesSeeksAndStops)
 // A CD track from a disc image: played by the CD channel, watched through the recording.
 TEST_F(Backend, CDTrackPlaysPausesResumesSeeksAndStops)
 {
-    ASSERT_EQ(RunShell("sox -n -r 44100 -c 2 -b 16 -e signed -L -t raw '" + dir.file("disc.bin") +
-                       "' synth 4 sine 500 vol 0.5"),
-              0);
-    const std::string cue = dir.write("disc.cue", "FILE \"disc.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n");
-    BASS_CDFree();
-    ASSERT_TRUE(BASS_CDInit(cue.c_str(), 0));
+    InsertDisc();
 
     LoadAndPlay(dir.file("Track01.cda"));
     EXPECT_EQ(SongFileType, sftCDTrack);
@@ -436,8 +442,13 @@ TEST_F(Backend, DataFetchesReadTheSongOrTheRecording)
     }
 }
 
+// Neither the CD channel's sound nor the song's kind outlives the shut-down.
 TEST_F(Backend, FetchesAfterTheShutDownGiveZeros)
 {
+    InsertDisc();
+    LoadAndPlay(dir.file("Track01.cda"));
+    AdvanceCD(8820);
+    AudioStop();
     LoadAndPlay(MakeWav(dir, "sine.wav", 2.0));
     Advance(8820);
     AudioGetFFTData();
@@ -445,6 +456,7 @@ TEST_F(Backend, FetchesAfterTheShutDownGiveZeros)
     AudioGetLevel();
     ASSERT_GT(ChannelLevel, 0u);
     AudioFreeAPI();
+    EXPECT_EQ(SongFileType, sftNone);
     EXPECT_TRUE(Advance(10).empty());  // the output is closed
     AudioGetFFTData();
     AudioGetWaveData();
@@ -472,6 +484,7 @@ TEST_F(Backend, CPUBufferLengthAndDeviceReport)
     }
     AudioGetDeviceInfo();
     EXPECT_EQ(DeviceInfoText.rfind("Sound Device used by Quorvel Audio Player : Manual output\r\r", 0), 0u);
+    EXPECT_NE(DeviceInfoText.find("\rDevice Latency = 50ms\r"), std::string::npos) << "the buffer last applied";
     EXPECT_EQ(DeviceInfoText.back(), 's');
 }
 
