@@ -333,7 +333,7 @@ TEST(ID3v2, RebuildReplacesTheLinkTargetAndKeepsTheMode)
     EXPECT_FALSE(std::filesystem::exists(link + "~"));
 }
 
-TEST(ID3v2, ExistingTemporaryNameStopsTheRebuild)
+TEST(ID3v2, AStaleTemporaryLinkIsRemovedNotItsTarget)
 {
     TempDir dir;
     const std::string file = dir.write("a.mp3", kAudio);
@@ -341,10 +341,15 @@ TEST(ID3v2, ExistingTemporaryNameStopsTheRebuild)
     std::filesystem::create_symlink(other, file + "~");
     TID3v2 tag;
     tag.SetTitle("Title");
-    EXPECT_FALSE(tag.SaveToFile(file));
+    ASSERT_TRUE(tag.SaveToFile(file));
+    EXPECT_EQ(ReadTag(file).Title(), "Title");
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(file + "~")));
+
+    std::filesystem::create_symlink(other, file + "~");
+    ASSERT_TRUE(tag.RemoveFromFile(file));
     EXPECT_EQ(ReadAll(file), kAudio);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(file + "~")));
     EXPECT_EQ(ReadAll(other), "keep me");
-    EXPECT_TRUE(std::filesystem::is_symlink(file + "~"));
 }
 
 }  // namespace
