@@ -232,20 +232,25 @@ TagFile::~TagFile()
 
 bool TagFile::Open(const std::string& path, bool writable)
 {
-    const std::string real = RealPath(path);
-    if (real.empty() || (!CompletePendingChange(real) && writable))
-        return false;
-    const int fd = ::open(real.c_str(), (writable ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), (writable ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    // The journal stands beside the file's real name; a file without one (a memory file, an
+    // unlinked one) has none, and no later open could find it.
+    const std::string real = ok ? RealPath(path) : std::string();
+    struct stat named {};
+    if (!real.empty() && ::stat(real.c_str(), &named) == 0 && named.st_dev == st.st_dev && named.st_ino == st.st_ino) {
+        path_ = real;
+        ok = (CompletePendingChange(real) || !writable) && ::fstat(fd, &st) == 0;
+    }
+    if (!ok) {
         ::close(fd);
         return false;
     }
     fd_ = fd;
     size_ = st.st_size;
-    path_ = real;
     return true;
 }
 
@@ -279,15 +284,15 @@ bool TagFile::Change(std::int64_t offset, std::string_view bytes, std::int64_t n
         return false;
     const std::int64_t oldEnd = newSize < size_ ? size_ : std::min(size_, offset + static_cast<std::int64_t>(bytes.size()));
     Journal j {offset, newSize, size_, std::string(bytes), ReadUpTo(offset, static_cast<std::size_t>(oldEnd - offset))};
+    const bool journaled = !path_.empty();
     const std::string journal = JournalOf(path_);
     if (j.OldBytes.size() != static_cast<std::size_t>(oldEnd - offset) || j.OldBytes.size() > kJournalLimit ||
-        !WriteJournal(journal, Encode(j)))
+        (journaled && !WriteJournal(journal, Encode(j))))
         return false;
     const bool changed = Apply(fd_, offset, bytes, newSize);
     // When neither side can be written the journal stays, for the next open to settle.
-    if (!changed && !Apply(fd_, offset, j.OldBytes, size_))
-        return false;
-    RemoveJournal(journal);
+    if ((changed || Apply(fd_, offset, j.OldBytes, size_)) && journaled)
+        RemoveJournal(journal);
     if (changed)
         size_ = newSize;
     return changed;

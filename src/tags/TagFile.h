@@ -8,7 +8,8 @@
 // An open regular file (opening never blocks on a FIFO or device), closed with the object.
 // Changes in place go through a journal "<file>.tagjournal" beside the real file (a symbolic
 // link's target): a change cut short by a kill is completed by the next open of the file, so
-// the file always reads as before the change or after it.
+// the file always reads as before the change or after it. A file without a name (a memory
+// file) is changed directly.
 class TagFile {
 public:
     TagFile() = default;
@@ -36,7 +37,7 @@ private:
 
     int fd_ = -1;
     std::int64_t size_ = 0;
-    std::string path_;  // the real path
+    std::string path_;  // the real name; empty for a file without one
 };
 
 // Replaces the file by head followed by its own bytes from keepFrom to its end. The
