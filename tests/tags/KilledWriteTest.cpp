@@ -113,6 +113,10 @@ TEST(KilledWrite, AKillAtARandomMomentLeavesTheOldTagOrTheNew)
             EXPECT_TRUE(left.empty() || left == std::set<std::string> {"a.mp3~"}) << w.name << ": " << *left.begin();
         }
         EXPECT_GT(pending, 0) << w.name << ": no kill came in the middle of a write";
+        // The next write removes what a kill left.
+        ASSERT_TRUE(w.write(file, 0)) << w.name;
+        EXPECT_EQ(ReadAll(file), first) << w.name;
+        EXPECT_TRUE(FilesBesideTheSong(dir).empty()) << w.name;
     }
 }
 
