@@ -172,6 +172,29 @@ TEST_F(StdCtrls, OnlyTheActivePageShowsAndAChangeRunsOnHideThenOnShow)
         EXPECT_EQ(sheet->geometry(), QRect(0, bar, dialog->PageControl1->Width(), dialog->PageControl1->Height() - bar));
 }
 
+TEST_F(StdCtrls, AListBoxClicksOncePerSelectionChangeByMouseOrKey)
+{
+    dialog->ListBox1->SetItems({"alpha", "beta", "gamma"});
+    dialog->show();
+    TListBox* list = dialog->ListBox1;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* event;  // nullptr: neither caret nor selection changes, no click
+    } keys[] = {{Qt::Key_Down, {}, "list 1"},     {Qt::Key_End, {}, "list 2"},    {Qt::Key_Down, {}, nullptr},
+                {Qt::Key_Home, {}, "list 0"},     {Qt::Key_Up, {}, nullptr},      {Qt::Key_PageDown, {}, "list 2"},
+                {Qt::Key_PageUp, {}, "list 0"},   {Qt::Key_G, {}, "list 2"},      {Qt::Key_Up, Qt::ShiftModifier, "list 1"}};
+    std::vector<std::string> expected{"list 0"};
+    for (const auto& k : keys) {
+        QTest::keyClick(list, k.key, k.modifiers);
+        if (k.event)
+            expected.push_back(k.event);
+        EXPECT_EQ(dialog->events, expected) << k.key;
+    }
+    EXPECT_TRUE(list->Selected(1));
+}
+
 TEST_F(StdCtrls, ShowModalEndsWithTheButtonsResultOrCancel)
 {
     Later([this] {
