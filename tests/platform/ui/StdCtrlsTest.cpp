@@ -162,9 +162,17 @@ TEST_F(StdCtrls, OnlyTheActivePageShowsAndAChangeRunsOnHideThenOnShow)
     dialog->PageControl1->SetActivePage(dialog->TabSheet2);
     EXPECT_FALSE(dialog->TabSheet1->isVisible());
     EXPECT_TRUE(dialog->Memo1->isVisible());
-    emit dialog->PageControl1->TabBar()->tabBarClicked(0);
+    QTabBar* tabs = dialog->PageControl1->TabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
     EXPECT_EQ(dialog->PageControl1->ActivePage(), dialog->TabSheet1);
-    EXPECT_EQ(dialog->events, (std::vector<std::string>{"hide One", "show Two", "hide Two", "show One"}));
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());  // already shown: nothing runs
+    tabs->setFocus();
+    QTest::keyClick(tabs, Qt::Key_Right);
+    EXPECT_EQ(dialog->PageControl1->ActivePage(), dialog->TabSheet2);
+    EXPECT_TRUE(dialog->Memo1->isVisible());
+    EXPECT_FALSE(dialog->TabSheet1->isVisible());
+    EXPECT_EQ(dialog->events,
+              (std::vector<std::string>{"hide One", "show Two", "hide Two", "show One", "hide One", "show Two"}));
     // Each sheet fills the page control below its tab bar.
     const int bar = dialog->PageControl1->TabBar()->height();
     EXPECT_GT(bar, 0);
