@@ -46,6 +46,11 @@ bool IsButton(Qt::MouseButton button)
     return button == Qt::LeftButton || button == Qt::RightButton || button == Qt::MiddleButton;
 }
 
+bool PointInsideControl(int X, int Y, int Width, int Height)
+{
+    return X >= 0 && X <= Width && Y >= 0 && Y <= Height;
+}
+
 TShiftState ShiftOf(const QMouseEvent* event)
 {
     unsigned bits = 0;
@@ -228,7 +233,7 @@ void TControl::mouseReleaseEvent(QMouseEvent* event)
         return;
     if (event->button() == Qt::LeftButton && clicked_) {
         clicked_ = false;
-        if (OnClick && rect().contains(X(event), Y(event)))
+        if (OnClick && PointInsideControl(X(event), Y(event), width(), height()))
             RunHandler([&] { OnClick(this); });
     }
     if (OnMouseUp)

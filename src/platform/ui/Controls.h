@@ -31,6 +31,9 @@ private:
 bool IsButton(Qt::MouseButton button);
 TMouseButton ButtonOf(Qt::MouseButton button);
 TShiftState ShiftOf(const QMouseEvent* event);
+// Whether a point relative to a control lies over it; the right and bottom edges count as
+// inside. A left-button release there is a click.
+bool PointInsideControl(int X, int Y, int Width, int Height);
 
 using TNotifyEvent = std::function<void(QObject* Sender)>;
 using TMouseEvent = std::function<void(QObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
