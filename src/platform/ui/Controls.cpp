@@ -74,11 +74,38 @@ void RunHandler(const std::function<void()>& handler)
     }
 }
 
+namespace {
+
+constexpr const char* CursorProperty = "screenCursor";
+
+void ApplyCursor(QWidget& widget)
+{
+    const auto found = ScreenCursors().find(WidgetCursor(widget));
+    if (found == ScreenCursors().end())
+        widget.unsetCursor();
+    else
+        widget.setCursor(found->second);
+}
+
 void RefreshScreenCursor(int number)
 {
     for (QWidget* widget : QApplication::allWidgets())
-        if (auto* control = qobject_cast<TControl*>(widget); control && control->cursor_ == number)
-            control->ApplyCursor();
+        if (widget->property(CursorProperty).isValid() && WidgetCursor(*widget) == number)
+            ApplyCursor(*widget);
+}
+
+} // namespace
+
+void SetWidgetCursor(QWidget& widget, int number)
+{
+    widget.setProperty(CursorProperty, number);
+    ApplyCursor(widget);
+}
+
+int WidgetCursor(const QWidget& widget)
+{
+    const QVariant number = widget.property(CursorProperty);
+    return number.isValid() ? number.toInt() : crDefault;
 }
 
 void SetScreenCursor(int number, const QCursor& cursor)
@@ -182,21 +209,6 @@ void TControl::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     CheckSize();
-}
-
-void TControl::SetCursor(int number)
-{
-    cursor_ = number;
-    ApplyCursor();
-}
-
-void TControl::ApplyCursor()
-{
-    const auto found = ScreenCursors().find(cursor_);
-    if (found == ScreenCursors().end())
-        unsetCursor();
-    else
-        setCursor(found->second);
 }
 
 void TControl::mousePressEvent(QMouseEvent* event)
