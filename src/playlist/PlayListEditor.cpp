@@ -127,7 +127,7 @@ TPlayListEditorForm::TPlayListEditorForm() : TSkinnedForm(PlayListEditorFormDesc
     VisualPlayListListBox->setObjectName("VisualPlayListListBox");
     VisualPlayListListBox->setGeometry(0, 0, 300, 130);
     VisualPlayListListBox->SetItemHeight(15);
-    ApplyListBoxStyle(*VisualPlayListListBox, {.FontColor = clBlack, .Color = 0xC0C2A4, .FontName = "MS Sans Serif"});
+    ApplyListBoxStyle(*VisualPlayListListBox, PlaylistListBoxStyle);
     QFont font = VisualPlayListListBox->font();
     font.setPixelSize(9);
     VisualPlayListListBox->setFont(font);
