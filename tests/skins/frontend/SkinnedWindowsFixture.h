@@ -102,7 +102,7 @@ inline void ExpectPiecesLanded(const TSkinSheet& sheet, TPieceColors& colors, in
         if (show.Frame < list.Count())
             EXPECT_EQ(shown.Image(), list.Frame(show.Frame).Image()) << show.Image;
         else
-            EXPECT_EQ(PixelOf(shown, 1, 1), clBlack) << show.Image;
+            EXPECT_TRUE(shown.Empty()) << show.Image;
     }
 }
 
