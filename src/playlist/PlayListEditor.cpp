@@ -687,6 +687,8 @@ void TPlayListEditorForm::VisualPlayListListBoxMouseUp(QObject*, TMouseButton, T
     TListBox& list = *VisualPlayListListBox;
     const int s = PLDragSourceIndex;
     PLDragSourceIndex = -1;
+    if (s >= list.Count())
+        return;  // the entry went while the button was held
     const int r = list.rect().contains(X, Y) ? list.ItemAtPos(X, Y) : -1;
     const int t = r < 0 ? list.Count() - 1 : r;
     CurrentSongIndex = CurrentIndexAfterMove(s, t, CurrentSongIndex);
