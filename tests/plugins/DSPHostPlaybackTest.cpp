@@ -62,14 +62,14 @@ protected:
         AudioFreeAPI();
     }
 
-    // Runs the mixer on a thread of its own, a few times faster than real time, so that the song
-    // lasts through a test, until StopMixer.
-    void StartMixer()
+    // Runs the mixer on a thread of its own, a block of 256 frames after each Pause, until
+    // StopMixer.
+    void StartMixer(std::chrono::microseconds Pause = std::chrono::microseconds(500))
     {
-        mixer = std::thread([this] {
+        mixer = std::thread([this, Pause] {
             while (!mixerDone) {
                 sink->Advance(256);
-                std::this_thread::sleep_for(std::chrono::microseconds(500));
+                std::this_thread::sleep_for(Pause);
             }
         });
     }
@@ -150,23 +150,23 @@ TEST_F(DSPHostPlayback, ChangingAModuleThatFreesItsStateWhileTheMixerRuns)
     StartDSP();
     ASSERT_TRUE(DSPPluginEnabled);
     AudioInstallDSPPlugin();
-    StartMixer();
-    for (int i = 0; i < 400; ++i) {
+    StartMixer(std::chrono::microseconds(20));
+    for (int i = 0; i < 1000; ++i) {
         QuitDSPModule();
         SelectDSPModule(i % 2 == 0 ? 1 : 0, MainWindowHandle);  // the echo every other turn
         InitDSPModule();
         ASSERT_TRUE(DSPPluginEnabled);
-        std::this_thread::sleep_for(std::chrono::microseconds(i % 3 * 500));
+        std::this_thread::sleep_for(std::chrono::microseconds(i % 3 * 100));
         if (i % 40 == 39) {
             AudioRemoveDSPPlugin();
             StopDSP();
             StartDSP();
             AudioInstallDSPPlugin();
+            SongPositionPercent = 0;  // the song never ends meanwhile
+            AudioSeek();
         }
     }
     StopMixer();
-    AudioUpdatePosition();
-    EXPECT_LT(SongPositionPercent, 100) << "the song lasts through the changes";
 }
 
 // Each fault the processor raises inside the module's code.

@@ -57,7 +57,7 @@ void Clicked(std::int32_t x, std::int32_t y, std::int32_t buttons)
 
 char Unterminated[MaxProbeText];
 
-#if PROBE_VARIANT == 0  // sound: waveform and spectrum, clicks
+#if PROBE_VARIANT == 0 || PROBE_VARIANT == 4  // sound: waveform and spectrum, clicks; 4: Render never returns
 VisPluginInfo Info{1, "Probe", vdWaveform | vdSpectrum, Initialize, Render, SaveSettings, OpenSettings, Deinit, Clicked};
 #elif PROBE_VARIANT == 1  // sound: no data, no clicks
 VisPluginInfo Info{0, "Plain Probe", 0, Initialize, Render, nullptr, nullptr, nullptr, Clicked};
@@ -106,6 +106,9 @@ extern "C" __attribute__((visibility("default"))) VisPluginInfo* QueryModule()
 extern "C" __attribute__((visibility("default"))) VisPluginInfo* QueryModule()
 {
     std::memset(Unterminated, 'A', sizeof Unterminated);
+#if PROBE_VARIANT == 4
+    State.Hold = true;
+#endif
     return &Info;
 }
 #endif
