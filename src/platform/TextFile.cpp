@@ -171,6 +171,12 @@ bool Fail(std::string* error, const std::string& what)
     return false;
 }
 
+std::string ExtractFolder(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+}
+
 bool WriteAll(int fd, std::string_view bytes)
 {
     while (!bytes.empty()) {
@@ -186,6 +192,18 @@ bool WriteAll(int fd, std::string_view bytes)
 }
 
 } // namespace
+
+std::string TemporaryFileName(const std::string& path) { return path + ".tmp"; }
+
+bool SyncFolder(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
 
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error)
 {
@@ -208,8 +226,11 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
         mode = 0666 & ~mask;
     }
 
-    std::string temp = target + ".XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    // One fixed temporary per target: a write killed halfway leaves only it, and the next
+    // write removes it (a link in its place is removed, never followed).
+    const std::string temp = TemporaryFileName(target);
+    ::unlink(temp.c_str());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return Fail(error, target);
     const bool written = WriteAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
@@ -221,13 +242,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
         ::unlink(temp.c_str());
         return false;
     }
-    const std::size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
-    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
+    SyncFolder(ExtractFolder(target));
     return true;
 }
 
@@ -239,4 +254,9 @@ bool WriteTextLines(const std::string& path, const std::vector<std::string>& lin
         text += "\r\n";
     }
     return WriteFileAtomically(path, text, error);
+}
+
+std::string UnreadableFileKeptError(const std::string& path)
+{
+    return path + ": it could not be read when the player started, so it is kept as it is";
 }

@@ -127,7 +127,7 @@ TPlayListEditorForm::TPlayListEditorForm() : TSkinnedForm(PlayListEditorFormDesc
     VisualPlayListListBox->setObjectName("VisualPlayListListBox");
     VisualPlayListListBox->setGeometry(0, 0, 300, 130);
     VisualPlayListListBox->SetItemHeight(15);
-    ApplyListBoxStyle(*VisualPlayListListBox, {.FontColor = clBlack, .Color = 0xC0C2A4, .FontName = "MS Sans Serif"});
+    ApplyListBoxStyle(*VisualPlayListListBox, PlaylistListBoxStyle);
     QFont font = VisualPlayListListBox->font();
     font.setPixelSize(9);
     VisualPlayListListBox->setFont(font);
@@ -701,6 +701,8 @@ void TPlayListEditorForm::VisualPlayListListBoxMouseUp(QObject*, TMouseButton, T
     TListBox& list = *VisualPlayListListBox;
     const int s = PLDragSourceIndex;
     PLDragSourceIndex = -1;
+    if (s >= list.Count())
+        return;  // the entry went while the button was held
     const int r = list.rect().contains(X, Y) ? list.ItemAtPos(X, Y) : -1;
     const int t = r < 0 ? list.Count() - 1 : r;
     CurrentSongIndex = CurrentIndexAfterMove(s, t, CurrentSongIndex);

@@ -447,6 +447,25 @@ TEST_F(SubmissionDialog, FieldsComeFromTheDiscAndFollowTheEdits)
     EXPECT_EQ(form()->ComboBox1->ItemIndex(), -1);
 }
 
+TEST_F(SubmissionDialog, ArrowKeysInTheTrackListPickTheTrackThatTypingRenames)
+{
+    ShowOnTenTracks();
+    TListBox* list = form()->ListBox1;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    EXPECT_EQ(form()->Edit11->Text(), "1");
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(form()->Edit11->Text(), "2");
+    EXPECT_EQ(form()->Edit8->Text(), "T2");
+    QLineEdit* title = form()->Edit8->Widget();
+    title->selectAll();
+    QTest::keyClicks(title, "Second");
+    EXPECT_EQ(list->Item(0), "T1");
+    EXPECT_EQ(list->Item(1), "Second");
+    QTest::keyClick(list, Qt::Key_End);
+    EXPECT_EQ(form()->Edit11->Text(), "10");
+    EXPECT_EQ(form()->Edit8->Text(), "T10");
+}
+
 TEST_F(SubmissionDialog, EveryFailingCheckHasItsMessage)
 {
     ShowOnTenTracks();
