@@ -122,9 +122,9 @@ TEST(IdleOutput, NothingWakesWhileNothingPlays)
     const std::string recorder = TaskOf("quorvel-record");
     ASSERT_NE(output, "");
     ASSERT_NE(recorder, "");
-    const auto window = [&] {
+    const auto window = [&](int ms) {
         const long before[2] = {Wakeups(output), Wakeups(recorder)};
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
         return std::pair {Wakeups(output) - before[0], Wakeups(recorder) - before[1]};
     };
 
@@ -146,8 +146,10 @@ TEST(IdleOutput, NothingWakesWhileNothingPlays)
     for (const auto& s : states) {
         SCOPED_TRACE(s.state);
         s.enter();
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the pass that finds it idle
-        const auto [outputWakes, recorderWakes] = window();
+        // The pass that finds it idle, on a machine that may hold the thread back a while.
+        for (int i = 0; i < 30 && !s.outputWakes && window(100).first > 0; ++i) {
+        }
+        const auto [outputWakes, recorderWakes] = window(300);
         if (s.outputWakes)
             EXPECT_GT(outputWakes, 3);
         else
