@@ -118,7 +118,7 @@ std::string DecodeTextBytes(std::string_view bytes)
     return std::string(bytes);
 }
 
-TextReadResult ReadFileBytes(const std::string& path, std::string& bytes)
+TextReadResult ReadFileBytes(const std::string& path, std::string& bytes, std::uint64_t maxBytes)
 {
     // O_NONBLOCK so that a FIFO never blocks the open; only regular files are read.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -131,7 +131,12 @@ TextReadResult ReadFileBytes(const std::string& path, std::string& bytes)
     }
     bytes.clear();
     char buffer[65536];
-    for (;;) {
+    for (std::uint64_t total = static_cast<std::uint64_t>(st.st_size);;) {
+        if (total > maxBytes) {  // also a file that grows while it is read
+            ::close(fd);
+            bytes.clear();
+            return TextReadResult::TooLarge;
+        }
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n == 0)
             break;
@@ -142,15 +147,16 @@ TextReadResult ReadFileBytes(const std::string& path, std::string& bytes)
             return TextReadResult::Unreadable;
         }
         bytes.append(buffer, static_cast<std::size_t>(n));
+        total = bytes.size();
     }
     ::close(fd);
     return TextReadResult::Ok;
 }
 
-TextReadResult ReadTextLines(const std::string& path, std::vector<std::string>& lines)
+TextReadResult ReadTextLines(const std::string& path, std::vector<std::string>& lines, std::uint64_t maxBytes)
 {
     std::string bytes;
-    const TextReadResult result = ReadFileBytes(path, bytes);
+    const TextReadResult result = ReadFileBytes(path, bytes, maxBytes);
     if (result == TextReadResult::Ok)
         lines = SplitLines(DecodeTextBytes(bytes));
     return result;

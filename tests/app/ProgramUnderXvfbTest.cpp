@@ -34,17 +34,7 @@ TEST(ProgramUnderXvfb, ClosesCleanlyOnTerminationWithItsSettingsWritten)
         ASSERT_TRUE(WriteTextLines(home.file("quorvel.ini"), block.SettingsList));
         ::unsetenv("QUORVEL_HOME");
 
-        const std::string exe = std::string(std::getenv("QUORVEL_BUILD_DIR")) + "/program/quorvel";
-        const std::string script = "H='" + home.path() + "' EXE='" + exe + "' W='" + c.window +
-            "' xvfb-run -a -s '-screen 0 1280x1024x24' sh -c '"
-            "QUORVEL_HOME=$H XDG_MUSIC_DIR=$H SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb timeout -s KILL 30 \"$EXE\" >$H/out.txt 2>&1 & pid=$!; "
-            "shown=1; for i in $(seq 100); do "
-            "  if xwininfo -name \"$W\" 2>/dev/null | grep -q IsViewable; then shown=0; break; fi; "
-            "  sleep 0.1; done; "
-            "kill -TERM $pid; wait $pid; status=$?; "
-            "[ $shown -eq 0 ] || exit 3; exit $status'";
-        // 3: the window never showed; 137: the player did not end and was killed.
-        EXPECT_EQ(RunShell(script), 0) << c.what << ": " << ReadAll(home.file("out.txt"));
+        EXPECT_EQ(RunProgramUntilTerminated(home, c.window), 0) << c.what << ": " << ReadAll(home.file("out.txt"));
         std::vector<std::string> lines;
         ASSERT_EQ(ReadTextLines(home.file("quorvel.ini"), lines), TextReadResult::Ok) << c.what;
         ASSERT_EQ(lines.size(), 54u) << c.what;
