@@ -10,19 +10,21 @@
 
 namespace {
 
-bool WriteAllAt(int fd, const char* data, std::size_t n, std::int64_t offset)
+// Written says how many bytes were written, also when not all of them could be.
+bool WriteAllAt(int fd, const char* data, std::size_t n, std::int64_t offset, std::size_t* written = nullptr)
 {
-    while (n > 0) {
-        const ssize_t done = ::pwrite(fd, data, n, offset);
+    std::size_t total = 0;
+    while (total < n) {
+        const ssize_t done = ::pwrite(fd, data + total, n - total, offset + static_cast<std::int64_t>(total));
         if (done < 0 && errno == EINTR)
             continue;
         if (done <= 0)
-            return false;
-        data += done;
-        n -= static_cast<std::size_t>(done);
-        offset += done;
+            break;
+        total += static_cast<std::size_t>(done);
     }
-    return true;
+    if (written)
+        *written = total;
+    return total == n;
 }
 
 std::size_t ReadSomeAt(int fd, char* data, std::size_t n, std::int64_t offset)
@@ -75,9 +77,20 @@ constexpr char kJournalMagic[] = "QTJ1";
 constexpr std::size_t kJournalHeader = 4 + 5 * 8;
 constexpr std::size_t kJournalLimit = 1 << 20;  // bytes of each side; tags are far smaller
 
-std::string JournalOf(const std::string& real)
+// The one temporary of a file: the journal of a change in place, or the new file of a rebuild.
+std::string TemporaryOf(const std::string& real)
 {
-    return real + ".tagjournal";
+    return real + "~";
+}
+
+// Creates the temporary exclusively, after removing one left by a write that was cut short (a
+// link itself, never its target). Such a one never holds the only whole copy: a journal is
+// settled by the open before any write, and a rebuild's file replaces the file only when whole.
+int CreateTemporary(const std::string& temporary)
+{
+    if (::unlink(temporary.c_str()) != 0 && errno != ENOENT)
+        return -1;
+    return ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
 }
 
 std::uint64_t Checksum(std::string_view bytes)
@@ -151,7 +164,7 @@ bool ReadJournal(const std::string& journal, Journal& j)
 // Creates the journal exclusively and makes it durable; on failure none is left.
 bool WriteJournal(const std::string& journal, const std::string& bytes)
 {
-    const int fd = ::open(journal.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd = CreateTemporary(journal);
     if (fd < 0)
         return false;
     bool ok = WriteAllAt(fd, bytes.data(), bytes.size(), 0) && ::fsync(fd) == 0;
@@ -170,9 +183,9 @@ bool RemoveJournal(const std::string& journal)
 }
 
 // Writes bytes at offset, sets the size and syncs.
-bool Apply(int fd, std::int64_t offset, std::string_view bytes, std::int64_t size)
+bool Apply(int fd, std::int64_t offset, std::string_view bytes, std::int64_t size, std::size_t* written = nullptr)
 {
-    return WriteAllAt(fd, bytes.data(), bytes.size(), offset) && ::ftruncate(fd, size) == 0 && ::fsync(fd) == 0;
+    return WriteAllAt(fd, bytes.data(), bytes.size(), offset, written) && ::ftruncate(fd, size) == 0 && ::fsync(fd) == 0;
 }
 
 // True when the file holds what it held before the change, what it holds after it, or the
@@ -197,29 +210,24 @@ bool BeforeOrDuringChange(int fd, const Journal& j, std::int64_t size)
     return true;
 }
 
-// Completes a change that a kill cut short, or takes it back when it cannot be completed; a
-// journal never written whole belongs to a change that had not begun. False when the file
-// is left with an unfinished change.
+// Completes a change that a kill cut short, or takes it back when it cannot be completed.
+// Anything else in the journal's place (a journal never written whole, a rebuild's file) is
+// left for the next write to remove. False when the file is left with an unfinished change.
 bool CompletePendingChange(const std::string& real)
 {
-    const std::string journal = JournalOf(real);
-    struct stat st {};
-    if (::lstat(journal.c_str(), &st) != 0)
-        return errno == ENOENT;
+    const std::string journal = TemporaryOf(real);
     Journal j;
-    if (ReadJournal(journal, j)) {
-        const int fd = ::open(real.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            return false;
-        struct stat fs {};
-        bool settled = ::fstat(fd, &fs) == 0 && S_ISREG(fs.st_mode);
-        if (settled && BeforeOrDuringChange(fd, j, fs.st_size))
-            settled = Apply(fd, j.Offset, j.NewBytes, j.NewSize) || Apply(fd, j.Offset, j.OldBytes, j.OldSize);
-        ::close(fd);
-        if (!settled)
-            return false;
-    }
-    return RemoveJournal(journal);
+    if (!ReadJournal(journal, j))
+        return true;
+    const int fd = ::open(real.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    bool settled = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (settled && BeforeOrDuringChange(fd, j, st.st_size))
+        settled = Apply(fd, j.Offset, j.NewBytes, j.NewSize) || Apply(fd, j.Offset, j.OldBytes, j.OldSize);
+    ::close(fd);
+    return settled && RemoveJournal(journal);
 }
 
 }  // namespace
@@ -285,13 +293,16 @@ bool TagFile::Change(std::int64_t offset, std::string_view bytes, std::int64_t n
     const std::int64_t oldEnd = newSize < size_ ? size_ : std::min(size_, offset + static_cast<std::int64_t>(bytes.size()));
     Journal j {offset, newSize, size_, std::string(bytes), ReadUpTo(offset, static_cast<std::size_t>(oldEnd - offset))};
     const bool journaled = !path_.empty();
-    const std::string journal = JournalOf(path_);
+    const std::string journal = TemporaryOf(path_);
     if (j.OldBytes.size() != static_cast<std::size_t>(oldEnd - offset) || j.OldBytes.size() > kJournalLimit ||
         (journaled && !WriteJournal(journal, Encode(j))))
         return false;
-    const bool changed = Apply(fd_, offset, bytes, newSize);
-    // When neither side can be written the journal stays, for the next open to settle.
-    if ((changed || Apply(fd_, offset, j.OldBytes, size_)) && journaled)
+    std::size_t written = 0;
+    const bool changed = Apply(fd_, offset, bytes, newSize, &written);
+    // Only the bytes written are put back. When that fails too, the journal stays for the next
+    // open to settle.
+    const std::string_view touched = std::string_view(j.OldBytes).substr(0, std::min(written, j.OldBytes.size()));
+    if ((changed || Apply(fd_, offset, touched, size_)) && journaled)
         RemoveJournal(journal);
     if (changed)
         size_ = newSize;
@@ -306,11 +317,8 @@ bool RebuildFile(const std::string& path, std::string_view head, std::int64_t ke
     if (real.empty() || !source.Open(real, true) || ::stat(real.c_str(), &st) != 0)
         return false;
 
-    const std::string temporary = real + "~";
-    // One left by an interrupted rebuild never holds the only whole copy: the file is whole.
-    if (::unlink(temporary.c_str()) != 0 && errno != ENOENT)
-        return false;
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const std::string temporary = TemporaryOf(real);
+    const int fd = CreateTemporary(temporary);
     if (fd < 0)
         return false;
     // The owner may stay only for a privileged caller; the mode is set after it.

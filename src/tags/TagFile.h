@@ -6,10 +6,10 @@
 #include <string_view>
 
 // An open regular file (opening never blocks on a FIFO or device), closed with the object.
-// Changes in place go through a journal "<file>.tagjournal" beside the real file (a symbolic
-// link's target): a change cut short by a kill is completed by the next open of the file, so
-// the file always reads as before the change or after it. A file without a name (a memory
-// file) is changed directly.
+// Changes in place go through a journal, the file's temporary "<file>~" beside the real file
+// (a symbolic link's target): a change cut short by a kill is completed by the next open of
+// the file, so the file always reads as before the change or after it. A file without a name
+// (a memory file) is changed directly.
 class TagFile {
 public:
     TagFile() = default;
@@ -41,8 +41,8 @@ private:
 };
 
 // Replaces the file by head followed by its own bytes from keepFrom to its end. The
-// temporary "<file>~" beside the real file is created exclusively with the file's mode,
-// after a stale one left by an interrupted rebuild is removed (a link itself, never its
-// target), and takes the file's place only when complete; on any failure the file is left
-// as it was and no temporary stays behind.
+// temporary "<file>~" beside the real file is created exclusively with the file's mode and
+// takes the file's place only when complete; on any failure the file is left as it was and
+// no temporary stays behind. Every write first removes a stale temporary that a write cut
+// short left (a link itself, never its target).
 bool RebuildFile(const std::string& path, std::string_view head, std::int64_t keepFrom);

@@ -150,8 +150,8 @@ const std::vector<TCrashWriter> CrashWriters = {
     {"vis.ini", "vis.ini", "vis.ini.tmp", true, VisIni},
     {"freedb settings", "crash_trial_writer.freedb", "crash_trial_writer.freedb.tmp", false, FreeDBSettings},
     {"CD database entry", "LocalCDDatabase/rock/0a00b40b", "LocalCDDatabase/rock/0a00b40b.tmp", false, CDDatabaseEntry},
-    {"ID3v1", "song.mp3", "song.mp3.tagjournal", false, ID3v1, OpenTags},
-    {"ID3v2 in place", "song.mp3", "song.mp3.tagjournal", false, ID3v2InPlace, OpenTags},
+    {"ID3v1", "song.mp3", "song.mp3~", false, ID3v1, OpenTags},
+    {"ID3v2 in place", "song.mp3", "song.mp3~", false, ID3v2InPlace, OpenTags},
     {"ID3v2 rebuilt", "song.mp3", "song.mp3~", false, ID3v2Rebuilt, OpenTags},
 };
 

@@ -339,18 +339,22 @@ TEST(ID3v2, AStaleTemporaryLinkIsRemovedNotItsTarget)
     TempDir dir;
     const std::string file = dir.write("a.mp3", kAudio);
     const std::string other = dir.write("other", "keep me");
-    std::filesystem::create_symlink(other, file + "~");
     TID3v2 tag;
-    tag.SetTitle("Title");
-    ASSERT_TRUE(tag.SaveToFile(file));
-    EXPECT_EQ(ReadTag(file).Title(), "Title");
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(file + "~")));
-
-    std::filesystem::create_symlink(other, file + "~");
-    ASSERT_TRUE(tag.RemoveFromFile(file));
+    const struct {
+        const char* name;
+        std::function<bool()> write;
+    } writes[] = {
+        {"rebuilt", [&] { tag.SetTitle("First"); return tag.SaveToFile(file); }},
+        {"in place", [&] { tag.SetTitle("Second"); return tag.SaveToFile(file); }},
+        {"removed", [&] { return tag.RemoveFromFile(file); }},
+    };
+    for (const auto& w : writes) {
+        std::filesystem::create_symlink(other, file + "~");
+        ASSERT_TRUE(w.write()) << w.name;
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(file + "~"))) << w.name;
+        EXPECT_EQ(ReadAll(other), "keep me") << w.name;
+    }
     EXPECT_EQ(ReadAll(file), kAudio);
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(file + "~")));
-    EXPECT_EQ(ReadAll(other), "keep me");
 }
 
 TEST(ID3v2, AfterASaveTheObjectHoldsWhatTheFileHolds)
