@@ -9,7 +9,9 @@
 
 #include "platform/ui/Graphics.h"
 
+#include <QGuiApplication>
 #include <QImage>
+#include <QScreen>
 #include <QSocketNotifier>
 
 #include <sys/eventfd.h>
@@ -17,6 +19,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
@@ -41,13 +44,15 @@ bool VisPluginResult = false;
 
 namespace {
 
-// Renders frame after frame until asked to end; each new picture waits for the GUI thread to
-// copy it, unless the thread is asked to end meanwhile. The GUI thread learns of a waiting
-// picture through an event descriptor its event loop watches; no Qt object is touched here.
+// Renders frame after frame until asked to end, no more often than the display shows pictures;
+// each new picture waits for the GUI thread to copy it, unless the thread is asked to end
+// meanwhile. The GUI thread learns of a waiting picture through an event descriptor its event
+// loop watches; no Qt object is touched here.
 class TSONIQUE_VIS_PLUGIN_Thread {
 public:
-    explicit TSONIQUE_VIS_PLUGIN_Thread(bool Initialised)
-        : wake_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
+    TSONIQUE_VIS_PLUGIN_Thread(bool Initialised, std::chrono::nanoseconds FrameInterval)
+        : frameInterval_(FrameInterval),
+          wake_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
           notifier_(wake_, QSocketNotifier::Read),
           thread_([this, Initialised] { Execute(Initialised); })
     {
@@ -93,7 +98,10 @@ private:
         return terminated_;
     }
     void HandOver();
+    // Sleeps until Time or until asked to end.
+    void WaitUntil(std::chrono::steady_clock::time_point Time);
 
+    const std::chrono::nanoseconds frameInterval_;
     std::mutex mutex_;
     std::condition_variable handed_;
     bool terminated_ = false;
@@ -131,16 +139,36 @@ std::uint8_t SpectrumByte(float Value)
 
 std::uint8_t WaveformByte(std::int16_t Sample) { return static_cast<std::uint8_t>(static_cast<std::uint16_t>(Sample) >> 8); }
 
+// One display refresh: a picture shown more often is never seen.
+std::chrono::nanoseconds DisplayFrameInterval()
+{
+    double hertz = 60;
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        if (const QScreen* screen = QGuiApplication::primaryScreen(); screen && screen->refreshRate() >= 1)
+            hertz = std::min(screen->refreshRate(), 1000.0);
+    return std::chrono::nanoseconds(static_cast<std::int64_t>(1e9 / hertz));
+}
+
 void TSONIQUE_VIS_PLUGIN_Thread::Execute(bool Initialised)
 {
     if (!Initialised)
         return;
+    auto next = std::chrono::steady_clock::now();
     while (!Terminated()) {
         try {
             RenderVisFrame();
         } catch (...) {
         }
+        // A late frame moves the schedule instead of rushing the next ones.
+        next = std::max(next + frameInterval_, std::chrono::steady_clock::now());
+        WaitUntil(next);
     }
+}
+
+void TSONIQUE_VIS_PLUGIN_Thread::WaitUntil(std::chrono::steady_clock::time_point Time)
+{
+    std::unique_lock lock(mutex_);
+    handed_.wait_until(lock, Time, [this] { return terminated_; });
 }
 
 void TSONIQUE_VIS_PLUGIN_Thread::RenderVisFrame()
@@ -312,7 +340,7 @@ void StartVisPlugin()
     InitVisPlugin();
     VisPixelBuffer = std::make_unique<std::uint32_t[]>(VisPixelBufferPixels);
     CreateVisFrameBitmap();
-    VisThread = std::make_unique<TSONIQUE_VIS_PLUGIN_Thread>(VisInitialised);
+    VisThread = std::make_unique<TSONIQUE_VIS_PLUGIN_Thread>(VisInitialised, DisplayFrameInterval());
     VisThreadRunning = true;
 }
 

@@ -80,7 +80,7 @@ protected:
 
     TPluginFolders folders;
     QImage canvasPicture;
-    TCanvas canvas{canvasPicture, [] {}};
+    TCanvas canvas{canvasPicture, [](const QRect&) {}};
 };
 
 TEST_F(VisHost, QueriesTheProjectsOwnPlugin)
