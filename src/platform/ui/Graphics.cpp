@@ -326,17 +326,16 @@ TBitmap& TBitmap::operator=(const TBitmap& other)
 
 void TBitmap::Changed(const QRect& area)
 {
-    if (OnChange)
+    if (!area.isEmpty() && OnChange)
         OnChange(area);
 }
 
 void TBitmap::Replace(const QImage& image)
 {
-    const bool same = image_ == image;
-    const QRect area = image_.rect() | image.rect();
+    const bool alike = image_.size() == image.size() && image_.format() == image.format();
+    const QRect area = alike ? Differences(image, QPoint(0, 0), image_, image_.rect()) : image_.rect() | image.rect();
     image_ = image;  // shared either way
-    if (!same)
-        Changed(area);
+    Changed(area);
 }
 
 void TBitmap::SetSize(int width, int height)
