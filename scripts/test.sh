@@ -15,6 +15,9 @@ bash "$root/scripts/build.sh" "$root/build"
 # widget or playback test; a fault that repeats still fails.
 ctest --test-dir "$root/build" -j"$jobs" --output-on-failure --timeout 600 --repeat until-pass:2
 
+step "each test executable once whole, so that cases cannot lean on each other's leftovers"
+python3 "$root/scripts/whole-binaries.py" "$root/build" "$jobs"
+
 step "unit tests under address and undefined-behaviour sanitizers"
 cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORVEL_BENCH=OFF \
       -DQUORVEL_SANITIZE=address,undefined >/dev/null

@@ -61,6 +61,7 @@ protected:
 TEST_F(DSPHostPlayback, AStartedModuleProcessesTheSoundUntilStopped)
 {
     TDSPProbeState& probe = folders.DSPProbe(CurrentDSPPluginPath);
+    ASSERT_EQ(BASS_SetBufferLength(0.05f), 0.05f);  // 2205 frames rendered ahead
     const std::vector<std::int16_t> plain = sink->Advance(4096);
     SongPositionPercent = 0;
     AudioSeek();
@@ -69,7 +70,7 @@ TEST_F(DSPHostPlayback, AStartedModuleProcessesTheSoundUntilStopped)
     ASSERT_TRUE(DSPPluginEnabled);
     AudioInstallDSPPlugin();
     const std::vector<std::int16_t> halved = sink->Advance(4096);
-    EXPECT_EQ(probe.Frames, 4096);
+    EXPECT_EQ(probe.Frames, 4096 + 2205);
     ASSERT_EQ(halved.size(), plain.size());
     for (std::size_t i = 0; i < plain.size(); ++i)
         ASSERT_EQ(halved[i], static_cast<std::int16_t>(plain[i] / 2)) << i;
@@ -78,8 +79,9 @@ TEST_F(DSPHostPlayback, AStartedModuleProcessesTheSoundUntilStopped)
     AudioRemoveDSPPlugin();
     StopDSP();
     sink->Advance(4096);
-    EXPECT_EQ(probe.Frames, 4096);
+    EXPECT_EQ(probe.Frames, 4096 + 2205);
     EXPECT_EQ(CurrentDSPModule.load(), nullptr);
+    BASS_SetBufferLength(0.5f);
 }
 
 // The mixer runs on a thread of its own while the GUI thread starts, changes and stops the
