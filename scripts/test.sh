@@ -35,11 +35,17 @@ step "fuzz targets"
 cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_BENCH=OFF \
       -DQUORVEL_TESTS=OFF -DQUORVEL_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$root/build-fuzz" --target fuzzers
+# Each target starts from seeds made of real files; what it finds goes to a scratch corpus.
+seeds=$(mktemp -d)
+bash "$root/scripts/fuzz-seeds.sh" "$seeds" "$root/build/program"
 shopt -s nullglob
 for fuzzer in "$root"/build-fuzz/fuzz/fuzz_*; do
-  echo "-- $(basename "$fuzzer")"
+  name=$(basename "$fuzzer")
+  mkdir -p "$seeds/$name"
+  echo "-- $name ($(ls "$seeds/$name" | wc -l) seeds)"
   corpus=$(mktemp -d)
-  "$fuzzer" -max_total_time="${QUORVEL_FUZZ_SECONDS:-20}" -rss_limit_mb=2048 -print_final_stats=0 "$corpus" 2>&1 | tail -n 2
+  "$fuzzer" -max_total_time="${QUORVEL_FUZZ_SECONDS:-20}" -rss_limit_mb=2048 -print_final_stats=0 "$corpus" "$seeds/$name" 2>&1 | tail -n 2
   rm -rf "$corpus"
 done
+rm -rf "$seeds"
 echo; echo "all tests passed"

@@ -36,11 +36,6 @@ int ToggleStateAfterMouseMove(int State, int Base, bool Inside)
     return State == Base + 1 || State == Base + 3 ? State - 1 : State;
 }
 
-bool PointInsideControl(int X, int Y, int Width, int Height)
-{
-    return X >= 0 && X <= Width && Y >= 0 && Y <= Height;
-}
-
 std::vector<std::string> DroppedFilesToPlaylistLines(const std::vector<std::string>& Files)
 {
     return SongNamesToPlaylistLines(Files);

@@ -8,10 +8,9 @@
 // pressed (Base 0, or 4 for the playlist button, whose frames follow the equalizer's).
 int ToggleStateAfterMouseDown(int State, int Base);
 int ToggleStateAfterMouseUp(int State, int Base);
-// While the left button is held: pressed inside the button, released outside it.
+// While the left button is held: pressed inside the button, released outside it (inside as
+// PointInsideControl tells).
 int ToggleStateAfterMouseMove(int State, int Base, bool Inside);
-// The edges count as inside.
-bool PointInsideControl(int X, int Y, int Width, int Height);
 
 // The playlist lines of dropped files, in order. Every name is kept whole; a name holding a
 // control character, or one that a playlist line cannot hold, is left out.

@@ -298,10 +298,7 @@ void CutToImageList(const TBitmap& Src, int X, int Y, int W, int H, TImageList& 
 
 void ImageListToImage(TImage& Image, const TImageList& ImageList, int Index)
 {
-    TBitmap frame = ImageList.Frame(Index);
-    if (frame.Empty())
-        frame.SetSize(ImageList.Width(), ImageList.Height());
-    Image.SetPicture(frame);
+    Image.SetPicture(ImageList.Frame(Index));  // past the list: an empty picture, which shows nothing
 }
 
 void DrawImageAt(const TImage& Image, int X, int Y, TCanvas& Canvas)

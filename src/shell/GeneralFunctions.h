@@ -49,7 +49,8 @@ void DrawWinampTimeText(const std::string& Text, int Count, int Spacing, int X, 
 void CutToImage(const TBitmap& Src, int X, int Y, int W, int H, TImage& Dest);
 void CutToBitmap(const TBitmap& Src, int X, int Y, int W, int H, TBitmap& Dest);
 void CutToImageList(const TBitmap& Src, int X, int Y, int W, int H, TImageList& Dest);
-// Image's picture := frame Index of the list, at the frame's size.
+// Image's picture := frame Index of the list, at the frame's size; empty (it shows nothing) for an
+// index outside the list.
 void ImageListToImage(TImage& Image, const TImageList& ImageList, int Index);
 // Copies the image's picture, at the image's own size, to (X, Y) of Canvas.
 void DrawImageAt(const TImage& Image, int X, int Y, TCanvas& Canvas);

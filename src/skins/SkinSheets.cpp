@@ -178,11 +178,14 @@ void LoadAndAssignSkinCursors(const std::string& SkinPath)
 {
     LoadSkinCursors(SkinPath);
     for (const TSkinCursor& c : SkinCursorAssignments()) {
-        // The playlist's list is the playlist window's own widget, not a skinned control.
-        if (auto* control = dynamic_cast<TControl*>(SkinnedWindows.Window(c.Window).FindComponent(c.Name)))
-            control->SetCursor(c.Number);
-        else if (c.Name != "VisualPlayListListBox")
-            SkinComponent<TControl>(c.Window, c.Name);
+        // The playlist's list is the playlist window's own widget, found by its name.
+        const TForm& window = SkinnedWindows.Window(c.Window);
+        auto* widget = dynamic_cast<QWidget*>(window.FindComponent(c.Name));
+        if (!widget)
+            widget = window.findChild<QWidget*>(QString::fromStdString(c.Name));
+        if (!widget)
+            throw EFormDescriptionError("no component " + c.Name + " of that kind");
+        SetWidgetCursor(*widget, c.Number);
     }
 }
 

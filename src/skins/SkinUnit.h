@@ -95,11 +95,12 @@ void LoadSkinTextFile(std::vector<std::string>& Lines, const std::string& SkinPa
 
 // ---- The skin text file
 
-// The playlist list box's look as the skin text file sets it.
+// The playlist list box's look as the skin text file sets it; it starts as the list's look at
+// program start, and a file changes only what it sets.
 struct TPlaylistListBoxStyle {
     TColor FontColor = clBlack;
-    TColor Color = clWhite;
-    std::string FontName;
+    TColor Color = 0xC0C2A4;
+    std::string FontName = "MS Sans Serif";
 };
 
 // The colour after the line's first "#" ("#RRGGBB") when the key occurs in the line (any

@@ -452,8 +452,12 @@ std::optional<TColor> ParseRGBLine(const std::string& Line)
     std::string rest = Line + " ";
     std::int64_t color = 0;
     for (const std::int64_t weight : {1, 256, 65536}) {
-        if (rest.empty())
-            return std::nullopt;
+        rest.erase(0, rest.find_first_not_of(" \t"));
+        if (rest.empty()) {
+            if (weight == 1)
+                return std::nullopt;
+            break;
+        }
         const char separator = rest.find(',') != std::string::npos    ? ','
                                : rest.find('\t') != std::string::npos ? '\t'
                                                                       : ' ';

@@ -24,7 +24,8 @@ constexpr int MinusStripX = 20, MinusStripY = 6, MinusStripWidth = 5, MinusCellX
 // number above 255 loses its last digit once. None when it is not a number.
 std::optional<int> ParseColorComponent(const std::string& Part, char Separator);
 // Red, green and blue of a line, separated by commas, else tabs, else blanks, as red +
-// 256 green + 65536 blue; none when a component is missing or not a number.
+// 256 green + 65536 blue; blanks and tabs before a number are skipped. A line of one or two
+// numbers leaves the missing components 0; none when it holds no number or one that is not.
 std::optional<TColor> ParseRGBLine(const std::string& Line);
 std::optional<TColor> VisColorFromLine(const std::string& Line);
 // Lines 0 to 22 into the visualisation colours: background, dots, the 16 analyser colours

@@ -9,6 +9,7 @@
 #include "playlist/PlayListEditor.h"
 #include "preferences/PreferencesDialog.h"
 #include "shell/Deck.h"
+#include "skins/SkinnedWindows.h"
 
 #include "MessageRecorder.h"
 #include "TempDir.h"
@@ -104,16 +105,31 @@ TEST_F(Startup, ADamagedSettingsFileIsReportedKeptAndRecreated)
     }
 }
 
-TEST_F(Startup, AnUnreadableSettingsFileIsNeverOverwritten)
+TEST_F(Startup, AnUnreadableSettingsFileIsNeverOverwrittenAndThatIsReportedAtExit)
 {
     // A folder in the file's place cannot be read (permissions cannot stop root).
     std::filesystem::create_directory(settings);
     std::filesystem::create_directory(playlist);
     Start();
     EXPECT_EQ(DeckForm->SavedSkinName, "Default");
+    Messages().Expect(ApplicationTitle(), "Cannot write the settings file " + UnreadableFileKeptError(settings));
     FreeAllForms();
     EXPECT_TRUE(DirectoryExists(settings));
     EXPECT_TRUE(DirectoryExists(playlist));
+}
+
+TEST_F(Startup, ASkinTextFileWithoutListColoursKeepsTheListsStartingLook)
+{
+    std::filesystem::remove(home.file("skins"));
+    std::filesystem::copy(std::string(QUORVEL_PROGRAM_DIR) + "/skins", home.file("skins"),
+                          std::filesystem::copy_options::recursive);
+    home.write("skins/Default/Playlist.txt", "[Text]\r\nCurrent=#FF0000\r\n");
+    PlaylistListBoxStyle = TPlaylistListBoxStyle{};  // as the program starts
+    Start();
+    const QPalette palette = PlayListEditorForm->VisualPlayListListBox->palette();
+    EXPECT_EQ(palette.color(QPalette::Base), ColorToQColor(0xC0C2A4));
+    EXPECT_EQ(palette.color(QPalette::Text), ColorToQColor(clBlack));
+    EXPECT_EQ(PlaylistCurrentColor, TColor(0x0000FF));
 }
 
 TEST_F(Startup, ThePlaylistFileFillsTheList)

@@ -295,6 +295,21 @@ TEST_F(PlayListEditorTest, RightDragMovesEntriesAndARightClickOpensFileInfo)
     EXPECT_FALSE(editor->ClickFilePopupMenu->isVisible());
 }
 
+TEST_F(PlayListEditorTest, ARightDragWhoseEntryWasRemovedMeanwhileDoesNothing)
+{
+    Fill(7);
+    for (int i : {4, 5, 6})
+        list->SetSelected(i, true);
+    QTest::mousePress(list->viewport(), Qt::RightButton, {}, EntryCentre(5));
+    QTest::keyClick(list, Qt::Key_Delete);
+    ASSERT_EQ(list->Count(), 4);
+    const std::vector<std::string> left = list->Items();
+    QTest::mouseRelease(list->viewport(), Qt::RightButton, {}, EntryCentre(1));
+    EXPECT_EQ(list->Items(), left);
+    EXPECT_EQ(TotalPlayListFiles, list->Count());
+    EXPECT_FALSE(editor->ClickFilePopupMenu->isVisible());
+}
+
 TEST_F(PlayListEditorTest, FileInfoWithoutASelectionAsksForOne)
 {
     Fill(2);

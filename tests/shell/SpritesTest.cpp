@@ -62,9 +62,8 @@ TEST(Sprites, ImageListToImageShowsTheFrameAtTheFramesSize)
     EXPECT_EQ(image.Picture().Width(), 3);
     EXPECT_EQ(image.Picture().Height(), 2);
     EXPECT_EQ(image.Picture().Canvas().Pixel(0, 1), At(20, 1));
-    ImageListToImage(image, list, 3);  // past the last frame: an empty frame
-    EXPECT_EQ(image.Picture().Width(), 3);
-    EXPECT_EQ(image.Picture().Canvas().Pixel(0, 1), clBlack);
+    ImageListToImage(image, list, 3);  // past the last frame: an empty picture
+    EXPECT_TRUE(image.Picture().Empty());
 }
 
 TEST(Sprites, DrawImageAtCopiesTheImagesOwnSize)

@@ -47,6 +47,11 @@ bool IsButton(Qt::MouseButton button)
     return button == Qt::LeftButton || button == Qt::RightButton || button == Qt::MiddleButton;
 }
 
+bool PointInsideControl(int X, int Y, int Width, int Height)
+{
+    return X >= 0 && X <= Width && Y >= 0 && Y <= Height;
+}
+
 TShiftState ShiftOf(const QMouseEvent* event)
 {
     unsigned bits = 0;
@@ -70,11 +75,38 @@ void RunHandler(const std::function<void()>& handler)
     }
 }
 
+namespace {
+
+constexpr const char* CursorProperty = "screenCursor";
+
+void ApplyCursor(QWidget& widget)
+{
+    const auto found = ScreenCursors().find(WidgetCursor(widget));
+    if (found == ScreenCursors().end())
+        widget.unsetCursor();
+    else
+        widget.setCursor(found->second);
+}
+
 void RefreshScreenCursor(int number)
 {
     for (QWidget* widget : QApplication::allWidgets())
-        if (auto* control = qobject_cast<TControl*>(widget); control && control->cursor_ == number)
-            control->ApplyCursor();
+        if (widget->property(CursorProperty).isValid() && WidgetCursor(*widget) == number)
+            ApplyCursor(*widget);
+}
+
+} // namespace
+
+void SetWidgetCursor(QWidget& widget, int number)
+{
+    widget.setProperty(CursorProperty, number);
+    ApplyCursor(widget);
+}
+
+int WidgetCursor(const QWidget& widget)
+{
+    const QVariant number = widget.property(CursorProperty);
+    return number.isValid() ? number.toInt() : crDefault;
 }
 
 void SetScreenCursor(int number, const QCursor& cursor)
@@ -180,21 +212,6 @@ void TControl::resizeEvent(QResizeEvent* event)
     CheckSize();
 }
 
-void TControl::SetCursor(int number)
-{
-    cursor_ = number;
-    ApplyCursor();
-}
-
-void TControl::ApplyCursor()
-{
-    const auto found = ScreenCursors().find(cursor_);
-    if (found == ScreenCursors().end())
-        unsetCursor();
-    else
-        setCursor(found->second);
-}
-
 void TControl::mousePressEvent(QMouseEvent* event)
 {
     if (!IsButton(event->button()))
@@ -229,7 +246,7 @@ void TControl::mouseReleaseEvent(QMouseEvent* event)
         return;
     if (event->button() == Qt::LeftButton && clicked_) {
         clicked_ = false;
-        if (OnClick && rect().contains(X(event), Y(event)))
+        if (OnClick && PointInsideControl(X(event), Y(event), width(), height()))
             RunHandler([&] { OnClick(this); });
     }
     if (OnMouseUp)

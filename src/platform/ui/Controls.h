@@ -32,6 +32,9 @@ private:
 bool IsButton(Qt::MouseButton button);
 TMouseButton ButtonOf(Qt::MouseButton button);
 TShiftState ShiftOf(const QMouseEvent* event);
+// Whether a point relative to a control lies over it; the right and bottom edges count as
+// inside. A left-button release there is a click.
+bool PointInsideControl(int X, int Y, int Width, int Height);
 
 using TNotifyEvent = std::function<void(QObject* Sender)>;
 using TMouseEvent = std::function<void(QObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
@@ -55,6 +58,9 @@ constexpr int crDefault = 0;
 void SetScreenCursor(int number, const QCursor& cursor);
 void RemoveScreenCursor(int number);
 bool HasScreenCursor(int number);
+// Gives a widget the screen cursor NUMBER, now and whenever that cursor is set or removed.
+void SetWidgetCursor(QWidget& widget, int number);
+int WidgetCursor(const QWidget& widget);
 
 // A control placed on a form or panel. Visible is the control's own flag.
 class TControl : public QWidget {
@@ -79,8 +85,8 @@ public:
 
     std::string Hint() const { return toolTip().toStdString(); }
     void SetHint(const std::string& hint) { setToolTip(QString::fromStdString(hint)); }
-    int Cursor() const { return cursor_; }
-    void SetCursor(int number);
+    int Cursor() const { return WidgetCursor(*this); }
+    void SetCursor(int number) { SetWidgetCursor(*this, number); }
 
     // Mouse-down, -move and -up with the button, the shift state and the position in the
     // control; while a button is held the control keeps the mouse, so a drag past its edge
@@ -104,13 +110,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    friend void RefreshScreenCursor(int number);
     friend void AlignControls(QWidget* parent);
-    void ApplyCursor();
     void CheckSize();
     void Realign();
 
-    int cursor_ = crDefault;
     TAlign align_ = alNone;
     bool clicked_ = false;
     QSize lastSize_{0, 0};

@@ -1,6 +1,11 @@
 #include "platform/ui/Dialogs.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QUrl>
 
 namespace {
 
@@ -30,6 +35,66 @@ std::vector<std::string> SplitAtBars(const std::string& text)
     }
 }
 
+// The request's places as folders of a temporary folder that lives as long as the dialog, and
+// the way back from what is chosen in them to what it stands for.
+class TPlaceFolders {
+public:
+    explicit TPlaceFolders(const std::vector<TDialogPlace>& places)
+        : root_(QDir::tempPath() + "/quorvel-places-XXXXXX")
+    {
+        if (places.empty() || !root_.isValid())
+            return;
+        const QString root = QFileInfo(root_.path()).canonicalFilePath();
+        for (const TDialogPlace& place : places) {
+            const QString folder = root + "/" + QString::fromStdString(place.Name);
+            if (place.Name.empty() || place.Name.find('/') != std::string::npos || !QDir().mkdir(folder))
+                continue;
+            for (const std::string& entry : place.Entries)
+                QFile(folder + "/" + QString::fromStdString(entry)).open(QIODevice::WriteOnly);
+            folders_.push_back({folder.toStdString(), place.Target});
+        }
+    }
+
+    // Appended to the dialog's own places.
+    QList<QUrl> Urls() const
+    {
+        QList<QUrl> urls;
+        for (const auto& [folder, target] : folders_)
+            urls.push_back(QUrl::fromLocalFile(QString::fromStdString(folder)));
+        return urls;
+    }
+    // A place's folder in place of the target it stands for.
+    std::string FromTarget(const std::string& path) const
+    {
+        for (const auto& [folder, target] : folders_)
+            if (Trimmed(path) == Trimmed(target))
+                return folder;
+        return path;
+    }
+    // What a path chosen in a place stands for.
+    std::string ToTarget(const std::string& path) const
+    {
+        for (const auto& [folder, target] : folders_) {
+            if (path == folder)
+                return target;
+            if (path.rfind(folder + "/", 0) == 0)
+                return target + path.substr(folder.size());
+        }
+        return path;
+    }
+
+private:
+    static std::string Trimmed(std::string path)
+    {
+        while (path.size() > 1 && path.back() == '/')
+            path.pop_back();
+        return path;
+    }
+
+    QTemporaryDir root_;
+    std::vector<std::pair<std::string, std::string>> folders_;  // folder, target
+};
+
 } // namespace
 
 void SetDialogService(TDialogService* service)
@@ -58,7 +123,12 @@ std::string QtFilterText(const std::string& filter)
 
 bool TQtDialogService::Execute(const TFileDialogRequest& request, std::vector<std::string>& files)
 {
-    QFileDialog dialog(owner_, QString::fromStdString(request.Title), QString::fromStdString(request.InitialDir));
+    const TPlaceFolders places(request.Places);
+    QFileDialog dialog(owner_, QString::fromStdString(request.Title),
+                       QString::fromStdString(places.FromTarget(request.InitialDir)));
+    // Qt's own dialog: a desktop's native one would not show the places.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setSidebarUrls(dialog.sidebarUrls() + places.Urls());
     switch (request.Kind) {
     case TFileDialogRequest::dkOpen:
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -85,7 +155,7 @@ bool TQtDialogService::Execute(const TFileDialogRequest& request, std::vector<st
         return false;
     files.clear();
     for (const QString& name : dialog.selectedFiles())
-        files.push_back(name.toStdString());
+        files.push_back(places.ToTarget(name.toStdString()));
     return !files.empty();
 }
 
@@ -99,6 +169,7 @@ bool TOpenDialog::Execute()
     request.InitialDir = InitialDir;
     request.FileName = FileName;
     request.MultiSelect = MultiSelect;
+    request.Places = Places;
     std::vector<std::string> chosen;
     if (!Dialogs().Execute(request, chosen) || chosen.empty())
         return false;
@@ -107,12 +178,14 @@ bool TOpenDialog::Execute()
     return true;
 }
 
-bool SelectDirectory(const std::string& caption, const std::string& root, std::string& directory)
+bool SelectDirectory(const std::string& caption, const std::string& root, std::string& directory,
+                     const std::vector<TDialogPlace>& places)
 {
     TFileDialogRequest request;
     request.Kind = TFileDialogRequest::dkFolder;
     request.Title = caption;
     request.InitialDir = directory.empty() ? root : directory;
+    request.Places = places;
     std::vector<std::string> chosen;
     if (!Dialogs().Execute(request, chosen) || chosen.empty())
         return false;

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -31,22 +32,12 @@ constexpr std::size_t FileHeaderSize = 14;
 // A maximal bitmap: 32 bits a pixel plus headers and a palette.
 constexpr std::uintmax_t MaxBitmapFileSize = std::uintmax_t{MaxBitmapSide} * MaxBitmapSide * 4 + 65536;
 
-} // namespace
-
-QColor ColorToQColor(TColor color)
-{
-    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-}
-
-TColor QRgbToColor(QRgb rgb)
-{
-    return static_cast<TColor>(qRed(rgb) | qGreen(rgb) << 8 | qBlue(rgb) << 16);
-}
-
-bool IsCompleteBitmapFile(const std::string& bytes)
+// The size of a bitmap file with all its pixel rows; none when the headers are not sound or
+// the file lacks pixel data. The last row's padding may be missing, as careless tools leave it.
+std::optional<std::uint64_t> BitmapFileExtent(const std::string& bytes)
 {
     if (bytes.size() < FileHeaderSize + 12 || bytes[0] != 'B' || bytes[1] != 'M')
-        return false;
+        return std::nullopt;
     const std::uint64_t offset = Le32(bytes, 10);
     const std::uint32_t headerSize = Le32(bytes, FileHeaderSize);
     std::int64_t width = 0, height = 0;
@@ -63,30 +54,52 @@ bool IsCompleteBitmapFile(const std::string& bytes)
         compression = Le32(bytes, 30);
         imageSize = Le32(bytes, 34);
     } else {
-        return false;
+        return std::nullopt;
     }
     if (width < 1 || width > MaxBitmapSide || height < 1 || height > MaxBitmapSide)
-        return false;
+        return std::nullopt;
     if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 && bitCount != 32)
-        return false;
+        return std::nullopt;
     if (offset < FileHeaderSize + headerSize)
-        return false;
-    std::uint64_t pixelBytes = 0;
+        return std::nullopt;
+    std::uint64_t pixelBytes = 0, padding = 0;
     switch (compression) {
     case 0:  // plain
-    case 3:  // bit fields
-        pixelBytes = static_cast<std::uint64_t>((width * bitCount + 31) / 32 * 4) * static_cast<std::uint64_t>(height);
+    case 3: {  // bit fields
+        const auto stride = static_cast<std::uint64_t>((width * bitCount + 31) / 32 * 4);
+        pixelBytes = stride * static_cast<std::uint64_t>(height);
+        padding = stride - static_cast<std::uint64_t>((width * bitCount + 7) / 8);
         break;
+    }
     case 1:  // run-length coded, 8 or 4 bits
     case 2:
         if (imageSize == 0)
-            return false;
+            return std::nullopt;
         pixelBytes = imageSize;
         break;
     default:
-        return false;
+        return std::nullopt;
     }
-    return offset + pixelBytes <= bytes.size();
+    if (offset + pixelBytes - padding > bytes.size())
+        return std::nullopt;
+    return offset + pixelBytes;
+}
+
+} // namespace
+
+QColor ColorToQColor(TColor color)
+{
+    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
+
+TColor QRgbToColor(QRgb rgb)
+{
+    return static_cast<TColor>(qRed(rgb) | qGreen(rgb) << 8 | qBlue(rgb) << 16);
+}
+
+bool IsCompleteBitmapFile(const std::string& bytes)
+{
+    return BitmapFileExtent(bytes).has_value();
 }
 
 namespace {
@@ -367,8 +380,11 @@ void TBitmap::LoadFromFile(const std::string& path)
     std::string bytes;
     if (ReadFileBytes(path, bytes) != TextReadResult::Ok)
         throw EFOpenError("Cannot open file " + path);
+    const std::optional<std::uint64_t> extent = BitmapFileExtent(bytes);
+    if (extent && *extent > bytes.size())
+        bytes.resize(static_cast<std::size_t>(*extent), '\0');  // the missing last-row padding
     QImage decoded;
-    if (!IsCompleteBitmapFile(bytes) ||
+    if (!extent ||
         !decoded.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()), "BMP"))
         throw EInvalidGraphic("Bitmap image is not valid");
     Assign(decoded);

@@ -53,7 +53,8 @@ public:
 constexpr int MaxBitmapSide = 4096;
 
 // Checks a Windows bitmap file's headers against its bytes: the signature, sides of 1 to
-// MaxBitmapSide pixels, and pixel data that the file really holds.
+// MaxBitmapSide pixels, and pixel data that the file really holds (all but the last row's
+// padding, which a load supplies).
 bool IsCompleteBitmapFile(const std::string& bytes);
 
 enum TPenMode { pmCopy, pmXor };

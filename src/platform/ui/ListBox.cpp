@@ -198,6 +198,12 @@ void TListBox::keyPressEvent(QKeyEvent* event)
     int key = KeyCode(event);
     if (OnKeyDown)
         RunHandler([&] { OnKeyDown(this, key, ShiftOf(event->modifiers())); });
-    if (key != 0)
-        QListWidget::keyPressEvent(event);
+    if (key == 0)
+        return;
+    // A key that moves the caret or changes the selection counts as a click.
+    const int caret = currentRow();
+    const QModelIndexList selection = selectionModel()->selectedIndexes();
+    QListWidget::keyPressEvent(event);
+    if (OnClick && (currentRow() != caret || selectionModel()->selectedIndexes() != selection))
+        RunHandler([&] { OnClick(this); });
 }

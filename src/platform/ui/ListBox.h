@@ -43,7 +43,7 @@ public:
     void Repaint() { viewport()->update(); }
     void SetMultiSelect(bool multiSelect);
 
-    // The user clicked an entry.
+    // The user clicked an entry, or a key moved the focused entry or changed the selection.
     TNotifyEvent OnClick;
     // Every entry has this height; the focused one gets a dotted focus rectangle over what
     // OnDrawItem drew.

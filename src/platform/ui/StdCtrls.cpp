@@ -280,7 +280,8 @@ void TTabSheet::setVisible(bool visible)
 TPageControl::TPageControl(QWidget* parent) : TControl(parent), bar_(new QTabBar(this))
 {
     bar_->setDrawBase(true);
-    QObject::connect(bar_, &QTabBar::tabBarClicked, this, [this](int index) { SetActivePage(Page(index)); });
+    // A click, a key or a wheel turn on the tabs changes the page.
+    QObject::connect(bar_, &QTabBar::currentChanged, this, [this](int index) { SetActivePage(Page(index)); });
 }
 
 TTabSheet* TPageControl::Page(int index) const
@@ -309,9 +310,9 @@ void TPageControl::SetActivePage(TTabSheet* page)
 void TPageControl::AddPage(TTabSheet* page)
 {
     pages_.push_back(page);
-    bar_->addTab(QString());
     if (active_ < 0)
         active_ = 0;
+    bar_->addTab(QString());
     Layout();
     page->setVisible(true);
 }

@@ -160,6 +160,20 @@ TEST(Bitmap, RefusesBrokenFiles)
     EXPECT_TRUE(IsCompleteBitmapFile(good));
 }
 
+TEST(Bitmap, AFileWithoutTheLastRowsPaddingLoads)
+{
+    TempDir dir;
+    const std::string whole = BmpBytes(Pattern(7, 5));  // 21 bytes a row, padded to 24
+    const std::string path = dir.write("a.bmp", whole.substr(0, whole.size() - 3));
+    TBitmap bitmap;
+    bitmap.LoadFromFile(path);
+    EXPECT_EQ(bitmap.Width(), 7);
+    EXPECT_EQ(bitmap.Canvas().Pixel(6, 0), QRgbToColor(qRgb(6, 0, 0x40)));  // the file's last row
+    EXPECT_EQ(bitmap.Canvas().Pixel(6, 4), QRgbToColor(qRgb(6, 4, 0x40)));
+    const std::string shorter = dir.write("b.bmp", whole.substr(0, whole.size() - 4));
+    EXPECT_THROW(bitmap.LoadFromFile(shorter), EInvalidGraphic) << "a pixel byte is missing";
+}
+
 TEST(Bitmap, MissingFileCannotBeOpened)
 {
     TempDir dir;

@@ -162,14 +162,45 @@ TEST_F(StdCtrls, OnlyTheActivePageShowsAndAChangeRunsOnHideThenOnShow)
     dialog->PageControl1->SetActivePage(dialog->TabSheet2);
     EXPECT_FALSE(dialog->TabSheet1->isVisible());
     EXPECT_TRUE(dialog->Memo1->isVisible());
-    emit dialog->PageControl1->TabBar()->tabBarClicked(0);
+    QTabBar* tabs = dialog->PageControl1->TabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
     EXPECT_EQ(dialog->PageControl1->ActivePage(), dialog->TabSheet1);
-    EXPECT_EQ(dialog->events, (std::vector<std::string>{"hide One", "show Two", "hide Two", "show One"}));
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());  // already shown: nothing runs
+    tabs->setFocus();
+    QTest::keyClick(tabs, Qt::Key_Right);
+    EXPECT_EQ(dialog->PageControl1->ActivePage(), dialog->TabSheet2);
+    EXPECT_TRUE(dialog->Memo1->isVisible());
+    EXPECT_FALSE(dialog->TabSheet1->isVisible());
+    EXPECT_EQ(dialog->events,
+              (std::vector<std::string>{"hide One", "show Two", "hide Two", "show One", "hide One", "show Two"}));
     // Each sheet fills the page control below its tab bar.
     const int bar = dialog->PageControl1->TabBar()->height();
     EXPECT_GT(bar, 0);
     for (TTabSheet* sheet : {dialog->TabSheet1, dialog->TabSheet2})
         EXPECT_EQ(sheet->geometry(), QRect(0, bar, dialog->PageControl1->Width(), dialog->PageControl1->Height() - bar));
+}
+
+TEST_F(StdCtrls, AListBoxClicksOncePerSelectionChangeByMouseOrKey)
+{
+    dialog->ListBox1->SetItems({"alpha", "beta", "gamma"});
+    dialog->show();
+    TListBox* list = dialog->ListBox1;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* event;  // nullptr: neither caret nor selection changes, no click
+    } keys[] = {{Qt::Key_Down, {}, "list 1"},     {Qt::Key_End, {}, "list 2"},    {Qt::Key_Down, {}, nullptr},
+                {Qt::Key_Home, {}, "list 0"},     {Qt::Key_Up, {}, nullptr},      {Qt::Key_PageDown, {}, "list 2"},
+                {Qt::Key_PageUp, {}, "list 0"},   {Qt::Key_G, {}, "list 2"},      {Qt::Key_Up, Qt::ShiftModifier, "list 1"}};
+    std::vector<std::string> expected{"list 0"};
+    for (const auto& k : keys) {
+        QTest::keyClick(list, k.key, k.modifiers);
+        if (k.event)
+            expected.push_back(k.event);
+        EXPECT_EQ(dialog->events, expected) << k.key;
+    }
+    EXPECT_TRUE(list->Selected(1));
 }
 
 TEST_F(StdCtrls, ShowModalEndsWithTheButtonsResultOrCancel)

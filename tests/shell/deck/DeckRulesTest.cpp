@@ -1,3 +1,4 @@
+#include "platform/ui/Controls.h"
 #include "shell/DeckButtons.h"
 #include "shell/DeckDisplays.h"
 #include "shell/DeckLayout.h"

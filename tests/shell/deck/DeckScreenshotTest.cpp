@@ -54,4 +54,9 @@ TEST_F(DeckWindow, TheDeckOnScreenShowsTheDefaultSkin)
     };
     for (const Spot& s : spots)
         EXPECT_EQ(shot.pixel(s.X, s.Y), SheetPixel(s.File, s.SX, s.SY)) << s.File << " at " << s.X << "," << s.Y;
+    // The toggle-window button has no picture: the title bar shows through it.
+    const TImage& bar = *DeckForm->TitleBarImage;
+    const QRect toggle = DeckForm->ToggleWindowButton->geometry();
+    for (const QPoint p : {toggle.topLeft(), toggle.center(), toggle.bottomRight()})
+        EXPECT_EQ(shot.pixel(p), bar.Picture().Image().pixel(p - bar.pos()) | 0xFF000000) << p.x() << "," << p.y();
 }

@@ -117,6 +117,26 @@ TEST_F(DeckWindow, ATogglePressedAndDraggedOutChangesNothing)
     EXPECT_TRUE(Shows(*DeckForm->PlaylistButton, *DeckForm->EQPLButtonImageList, 4));
 }
 
+TEST_F(DeckWindow, AToggleReleasedOnItsEdgeTogglesWithItsPicture)
+{
+    TImage& shuffle = *DeckForm->ShuffleButton;
+    QWindow* window = DeckForm->windowHandle();
+    const QPoint origin = shuffle.geometry().topLeft();
+    const int w = shuffle.Width(), h = shuffle.Height();
+    const struct {
+        QPoint release;  // relative to the button
+        bool toggles;
+    } cases[] = {{{w, h}, true}, {{w, 2}, true}, {{2, h}, true}, {{0, 0}, true}, {{w + 1, 2}, false}, {{2, h + 1}, false}};
+    for (const auto& c : cases) {
+        const bool before = ShuffleEnabled;
+        QTest::mousePress(window, Qt::LeftButton, {}, origin + QPoint(2, 2));
+        QTest::mouseMove(window, origin + c.release);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, origin + c.release);
+        EXPECT_EQ(ShuffleEnabled, before != c.toggles) << c.release.x() << "," << c.release.y();
+        EXPECT_EQ(ShuffleButtonState, ShuffleEnabled ? 2 : 0) << c.release.x() << "," << c.release.y();
+    }
+}
+
 TEST_F(DeckWindow, TimeAndTextWindowClicksSwitchTheirModes)
 {
     Click(*DeckForm->SongCurrectPlayingTimeWindow);

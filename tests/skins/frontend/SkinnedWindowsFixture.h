@@ -1,6 +1,7 @@
 #pragma once
 // The four skinned windows built from their component tables, the own-format loader, and
 // the folders of the generated default skin.
+#include "platform/ui/ListBox.h"
 #include "shell/DeckLayout.h"
 #include "skins/FrontEndSkin.h"
 #include "skins/SkinnedWindows.h"
@@ -101,7 +102,7 @@ inline void ExpectPiecesLanded(const TSkinSheet& sheet, TPieceColors& colors, in
         if (show.Frame < list.Count())
             EXPECT_EQ(shown.Image(), list.Frame(show.Frame).Image()) << show.Image;
         else
-            EXPECT_EQ(PixelOf(shown, 1, 1), clBlack) << show.Image;
+            EXPECT_TRUE(shown.Empty()) << show.Image;
     }
 }
 
@@ -142,6 +143,9 @@ protected:
         SkinnedWindows.Equalizer = eq_ = MakeWindow("EqualizerFormSkinned", EqualizerSkinComponents());
         SkinnedWindows.Playlist = pl_ = MakeWindow("PlayListEditorForm", PlaylistSkinComponents());
         SkinnedWindows.VisEx = vis_ = MakeWindow("SoniqueVisPluginRenderingForm", VisExSkinComponents());
+        // The playlist editor makes its list in code, inside a panel of its own.
+        list_ = new TListBox(new QWidget(pl_));
+        list_->setObjectName("VisualPlayListListBox");
         DefaultSkinFolder = GeneratedDefaultSkin();
     }
     void TearDown() override
@@ -159,4 +163,5 @@ protected:
     TForm* eq_ = nullptr;
     TForm* pl_ = nullptr;
     TForm* vis_ = nullptr;
+    TListBox* list_ = nullptr;
 };

@@ -150,6 +150,8 @@ TEST_F(WinAmpSkinLoad, GeneratedDefaultSkinLoadsWithoutFallbackAndEveryPieceLies
     EXPECT_NE(PlaylistSelectedBGColor, PlaylistCurrentColor);
     for (int n = 1; n <= 29; ++n)
         EXPECT_TRUE(HasScreenCursor(n)) << "cursor " << n;
+    EXPECT_EQ(WidgetCursor(*list_), 17);
+    EXPECT_EQ(list_->cursor().shape(), Qt::BitmapCursor) << "the list shows the skin's PNormal.Cur";
 }
 
 TEST_F(WinAmpSkinLoad, FolderWithOnlyMainBmpLoadsTheRestFromTheDefaultWinampSkin)

@@ -34,11 +34,16 @@ TEST(VisColorLine, ReadsThreeNumbersWhateverTheSeparatorAndIgnoresWhatFollows)
         {"2550,0,0", Rgb(255, 0, 0)},
         {"25555,0,0", 2555},
         {"$FF,0x10,1", Rgb(255, 16, 1)},
-        // Malformed: a missing or unreadable component gives no colour.
-        {"12,34", std::nullopt},
+        // Blanks around the numbers are skipped; missing components are 0.
+        {" 1,2,3", Rgb(1, 2, 3)},
+        {"1, 2,\t3", Rgb(1, 2, 3)},
+        {"  1  2  3", Rgb(1, 2, 3)},
+        {"12,34", Rgb(12, 34, 0)},
+        {"12 ", Rgb(12, 0, 0)},
+        // Malformed: no number, or a component that is not one, gives no colour.
         {"", std::nullopt},
-        {" 1,2,3", std::nullopt},
-        {"1, 2, 3", std::nullopt},
+        {" \t ", std::nullopt},
+        {"1,x,3", std::nullopt},
         {"1/2/3", std::nullopt},
         {"red,green,blue", std::nullopt},
         {"99999999999,0,0", std::nullopt},
