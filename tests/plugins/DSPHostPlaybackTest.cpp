@@ -42,6 +42,8 @@ protected:
         audiolib::InstallOutputSink(sink);
         ASSERT_TRUE(SelectAudioAPI(1));
         CurrentAudioAPI.LoadProcedure();
+        BufferLength = Ahead / 44100.0L;
+        AudioSetBufferLength();
         VolumeLevel = 100;
         BalanceLevel = 50;
         PitchLevel = 50;
@@ -61,6 +63,10 @@ protected:
         StopDSP();
         AudioFreeAPI();
     }
+
+    // Frames the engine renders ahead of what is heard: a module processes them before they
+    // sound.
+    static constexpr std::int64_t Ahead = 2205;
 
     // Runs the mixer on a thread of its own, a block of 256 frames after each Pause, until
     // StopMixer.
@@ -96,14 +102,13 @@ protected:
 TEST_F(DSPHostPlayback, AStartedModuleProcessesTheSoundUntilStopped)
 {
     TDSPProbeState& probe = folders.DSPProbe(CurrentDSPPluginPath);
-    ASSERT_EQ(BASS_SetBufferLength(0.05f), 0.05f);  // 2205 frames rendered ahead
     const std::vector<std::int16_t> plain = HearPlain(4096);
 
     StartDSP();
     ASSERT_TRUE(DSPPluginEnabled);
     AudioInstallDSPPlugin();
     const std::vector<std::int16_t> halved = sink->Advance(4096);
-    EXPECT_EQ(probe.Frames, 4096);
+    EXPECT_EQ(probe.Frames, 4096 + Ahead);
     ASSERT_EQ(halved.size(), plain.size());
     for (std::size_t i = 0; i < plain.size(); ++i)
         ASSERT_EQ(halved[i], static_cast<std::int16_t>(plain[i] / 2)) << i;
@@ -112,7 +117,7 @@ TEST_F(DSPHostPlayback, AStartedModuleProcessesTheSoundUntilStopped)
     AudioRemoveDSPPlugin();
     StopDSP();
     sink->Advance(4096);
-    EXPECT_EQ(probe.Frames, 4096);
+    EXPECT_EQ(probe.Frames, 4096 + Ahead);
     EXPECT_EQ(CurrentDSPModule.load(), nullptr);
 }
 
@@ -187,7 +192,7 @@ TEST_P(DSPHostFaults, AFaultingBlockPassesUnprocessedAndTenInARowStopThePlugin)
     ASSERT_EQ(probe.FaultCalls, 0);
     ASSERT_GT(probe.Frames, 0);
     ASSERT_EQ(heard.size(), plain.size());
-    const std::size_t unprocessed = plain.size() - static_cast<std::size_t>(probe.Frames) * 2;
+    const std::size_t unprocessed = plain.size() - static_cast<std::size_t>(probe.Frames - Ahead) * 2;
     for (std::size_t i = 0; i < plain.size(); ++i)
         ASSERT_EQ(heard[i], i < unprocessed ? plain[i] : static_cast<std::int16_t>(plain[i] / 2)) << i;
     EXPECT_EQ(CurrentDSPModule.load(), SelectedDSPModule);

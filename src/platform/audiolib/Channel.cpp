@@ -13,6 +13,7 @@ std::unique_ptr<TDecoder> TChannel::SetDecoder(std::unique_ptr<TDecoder> decoder
 {
     std::swap(decoder_, decoder);
     state_ = csStopped;
+    queue_.Clear();
     SetPosition(0);
     return decoder;
 }

@@ -6,39 +6,42 @@ namespace audiolib {
 
 std::int16_t* TFrameQueue::Reserve(std::size_t count)
 {
-    // Taken frames are dropped once they are at least half the storage.
-    if (head_ > 0 && head_ * 2 >= samples_.size()) {
-        samples_.erase(samples_.begin(), samples_.begin() + static_cast<std::ptrdiff_t>(head_));
-        head_ = 0;
-    }
-    const std::size_t end = samples_.size();
     reserved_ = count * 2;
-    samples_.resize(end + reserved_);
-    return samples_.data() + end;
+    if (tail_ + reserved_ > capacity_) {
+        const std::size_t live = tail_ - head_;
+        if ((live + reserved_) * 2 > capacity_) {
+            capacity_ = (live + reserved_) * 2;
+            auto grown = std::make_unique_for_overwrite<std::int16_t[]>(capacity_);
+            std::copy(samples_.get() + head_, samples_.get() + tail_, grown.get());
+            samples_ = std::move(grown);
+        } else {
+            std::copy(samples_.get() + head_, samples_.get() + tail_, samples_.get());
+        }
+        head_ = 0;
+        tail_ = live;
+    }
+    return samples_.get() + tail_;
 }
 
 void TFrameQueue::Commit(std::size_t count)
 {
-    samples_.resize(samples_.size() - reserved_ + std::min(count * 2, reserved_));
+    tail_ += std::min(count * 2, reserved_);
     reserved_ = 0;
 }
 
 std::size_t TFrameQueue::Take(std::int16_t* out, std::size_t count)
 {
     const std::size_t frames = std::min(count, Frames());
-    const auto first = samples_.begin() + static_cast<std::ptrdiff_t>(head_);
-    std::copy(first, first + static_cast<std::ptrdiff_t>(frames * 2), out);
+    std::copy(samples_.get() + head_, samples_.get() + head_ + frames * 2, out);
     head_ += frames * 2;
-    if (head_ == samples_.size())
-        Clear();
+    if (head_ == tail_)
+        head_ = tail_ = 0;
     return frames;
 }
 
 void TFrameQueue::Clear()
 {
-    samples_.clear();
-    head_ = 0;
-    reserved_ = 0;
+    head_ = tail_ = reserved_ = 0;
 }
 
 }  // namespace audiolib

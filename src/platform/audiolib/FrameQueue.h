@@ -1,15 +1,16 @@
 #pragma once
 // Stereo 16-bit frames rendered ahead of the output device, oldest first. Its storage grows to
-// the largest amount queued and is kept, so a steady stream of passes allocates nothing.
+// twice the largest amount queued and is kept, so a steady stream of passes allocates nothing
+// and moves the queued frames back to the start only now and then.
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 namespace audiolib {
 
 class TFrameQueue {
 public:
-    std::size_t Frames() const { return (samples_.size() - head_) / 2; }
+    std::size_t Frames() const { return (tail_ - head_) / 2; }
     // Room for count more frames at the end; the caller fills them, then calls Commit with the
     // frames it wrote (the rest are dropped).
     std::int16_t* Reserve(std::size_t count);
@@ -19,9 +20,11 @@ public:
     void Clear();
 
 private:
-    std::vector<std::int16_t> samples_;
+    std::unique_ptr<std::int16_t[]> samples_;
+    std::size_t capacity_ = 0;  // samples
     std::size_t head_ = 0;      // index of the oldest sample
-    std::size_t reserved_ = 0;  // samples reserved past the committed end
+    std::size_t tail_ = 0;      // index past the newest
+    std::size_t reserved_ = 0;  // samples reserved past the tail
 };
 
 }  // namespace audiolib
