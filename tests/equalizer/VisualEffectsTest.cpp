@@ -297,10 +297,14 @@ TEST_F(VisualEffects, TicksThatWouldDrawTheSamePictureRepaintNothing)
         Tick(c.mode);
         QTest::qWait(30);
         TPaintLog log(*eq);
+        const qint64 visual = eq->VisualBitmap.Image().cacheKey(), level = eq->LevelBitmap.Image().cacheKey();
         for (int i = 0; i < 5; ++i)
             Tick(c.mode);
         QTest::qWait(60);  // the window's own timer ticks too
         EXPECT_EQ(log.Total(), 0) << c.name;
+        // Not even the off-screen pictures were drawn again.
+        EXPECT_EQ(eq->VisualBitmap.Image().cacheKey(), visual) << c.name;
+        EXPECT_EQ(eq->LevelBitmap.Image().cacheKey(), level) << c.name;
     }
 
     // A level that moves repaints the meters and nothing beneath or beside them.
