@@ -18,11 +18,9 @@
 
 #include <QCheckBox>
 #include <QDesktopServices>
-#include <QGuiApplication>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <QUrl>
 
 #include <algorithm>
@@ -236,6 +234,7 @@ TFormDescription PreferencesDialogDescription()
     TFormDescription d;
     d.Name = "PreferencesDialogForm";
     d.Caption = "Preferences Dialog";
+    d.Position = poScreenCenter;
     d.Width = 451;
     d.Height = 338;
     d.Borderless = false;
@@ -423,10 +422,6 @@ void TPreferencesDialogForm::FormCreate(QObject*)
     CheckBox1->Widget()->setLayoutDirection(Qt::RightToLeft);
     CheckBox2->Widget()->setLayoutDirection(Qt::RightToLeft);
     DrawOptionsPicture(*OptionsImage);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(Width() / 2, Height() / 2));
-    }
     PageControl1->SetActivePage(TabSheet2);
     // The equalizer's visual area starts and stops the visualisation plug-in through these.
     StartVisPluginCommand = [this](QObject* Sender) { Button1Click(Sender); };

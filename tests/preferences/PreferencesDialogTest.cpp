@@ -23,7 +23,10 @@
 
 #include <QCheckBox>
 #include <QDesktopServices>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTabBar>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
 
@@ -116,6 +119,8 @@ TEST_F(PreferencesDialog, OpensOnTheAudioAPIPageWithTheBackEndsTexts)
     EXPECT_EQ(dialog->Caption(), "Preferences Dialog");
     EXPECT_EQ(dialog->Width(), 451);
     EXPECT_EQ(dialog->Height(), 338);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE((dialog->geometry().center() - screen.center()).manhattanLength(), 1) << "centred on the screen";
     std::vector<std::string> tabs;
     for (int i = 0; i < dialog->PageControl1->PageCount(); ++i)
         tabs.push_back(dialog->PageControl1->Page(i)->Caption());
@@ -180,6 +185,12 @@ TEST_F(PreferencesDialog, TheSkinsPageListsEveryEntryAndDescribesTheSelectedSkin
         EXPECT_EQ(dialog->SkinFormatLabel->Caption(), c.format) << c.name;
         EXPECT_EQ(dialog->RichEdit1->Lines(), c.comments) << c.name;
     }
+    // Keys move the selection and the description with it.
+    QTest::keyClick(dialog->ListBox2, Qt::Key_Home);
+    EXPECT_EQ(dialog->SkinNameLabel->Caption(), "Blue");
+    QTest::keyClick(dialog->ListBox2, Qt::Key_Down);
+    EXPECT_EQ(dialog->SkinNameLabel->Caption(), "Classic");
+    EXPECT_EQ(dialog->SkinFormatLabel->Caption(), "Winamp Skin");
     dialog->ListBox2->clearSelection();
     dialog->ListBox2Click(dialog->ListBox2);
     EXPECT_EQ(dialog->SkinNameLabel->Caption(), "");

@@ -5,6 +5,8 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QEventLoop>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QShowEvent>
 #include <QWindow>
 
@@ -155,7 +157,10 @@ TForm::TForm(TFormDescription description) : description_(std::move(description)
     setWindowFlags(description_.Borderless ? Qt::Window | Qt::FramelessWindowHint : Qt::Window);
     setObjectName(QString::fromStdString(description_.Name));
     setWindowTitle(QString::fromStdString(description_.Caption));
-    setGeometry(description_.Left, description_.Top, description_.Width, description_.Height);
+    if (description_.Position == poDesigned)
+        setGeometry(description_.Left, description_.Top, description_.Width, description_.Height);
+    else
+        resize(description_.Width, description_.Height);  // a place set here would bind the window manager
 }
 
 void TForm::Create()
@@ -291,6 +296,18 @@ void TForm::Fire(const TNotifyEvent& event)
 {
     if (event)
         RunHandler([&] { event(this); });
+}
+
+void TForm::setVisible(bool visible)
+{
+    if (visible && isHidden() && description_.Position == poScreenCenter)
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            // The client area, whose size is known before the window manager adds a frame.
+            const QRect area = screen->availableGeometry();
+            setGeometry(area.x() + (area.width() - Width()) / 2, area.y() + (area.height() - Height()) / 2, Width(),
+                        Height());
+        }
+    QWidget::setVisible(visible);
 }
 
 void TForm::showEvent(QShowEvent* event)

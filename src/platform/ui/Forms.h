@@ -58,10 +58,15 @@ struct TComponentDescription {
     std::vector<TEventBinding> Events;
 };
 
+// Where a form appears: at Left and Top, centred on the screen at every show, or where the
+// window manager puts it.
+enum TPosition { poDesigned, poScreenCenter, poDefault };
+
 struct TFormDescription {
     std::string Name;
     std::string Caption;
-    int Left = 0;
+    TPosition Position = poDesigned;
+    int Left = 0;  // poDesigned only
     int Top = 0;
     int Width = 0;
     int Height = 0;
@@ -171,6 +176,7 @@ protected:
     // The form's component fields and handlers, given to the binder.
     virtual void Bind(TFormBinder& binder) {}
 
+    void setVisible(bool visible) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;

@@ -1,5 +1,7 @@
 #include "platform/ui/Forms.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 #include <QWindow>
 
@@ -150,6 +152,32 @@ TEST_F(FormsTest, StayOnTopKeepsAVisibleWindowVisibleAndInPlace)
     EXPECT_FALSE(form->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(events, std::vector<std::string>{});
     form->Free();
+}
+
+TEST_F(FormsTest, AFormAppearsWhereItsPositionSays)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const TPosition position : {poDesigned, poScreenCenter, poDefault}) {
+        TFormDescription d = TestFormDescription();
+        d.Position = position;
+        auto* form = new TTestForm(d);
+        form->Create();
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+        switch (position) {
+        case poDesigned: EXPECT_EQ(form->pos(), QPoint(40, 30)); break;
+        case poScreenCenter:
+            EXPECT_LE((form->geometry().center() - area.center()).manhattanLength(), 1);
+            form->hide();
+            form->move(0, 0);
+            form->show();
+            EXPECT_LE((form->geometry().center() - area.center()).manhattanLength(), 1) << "centred at every show";
+            break;
+        case poDefault: EXPECT_FALSE(form->testAttribute(Qt::WA_Moved)) << "the window manager places it"; break;
+        }
+        EXPECT_EQ(form->size(), QSize(300, 130));
+        form->Free();
+    }
 }
 
 TEST_F(FormsTest, ActivationEvents)
