@@ -266,6 +266,8 @@ void TDeckForm::SetControlsToNewPositions()
     ShowFrame(swPlaylist, "PLTitleBarHorizontalImage", "PLTitleBarRestImageList", playlistActive ? 2 : 3);
     ShowFrame(swPlaylist, "PLTitleBarRightImage", "PLTitleBarRestImageList", playlistActive ? 4 : 5);
     ShowFrame(swPlaylist, "PLTitleBarMainImage", "PLTitleBarMainImageList", playlistActive ? 0 : 1);
+    // The skin showed every title bar active; only the active window keeps that.
+    SoniqueVisPluginRenderingForm->ShowTitleFrames(SoniqueVisPluginRenderingForm->Active());
 
     TControl& playlistPanel = SkinComponent<TControl>(swPlaylist, "Panel1");
     const int plWidth = std::max(playlistPanel.Width(), PLMinWidth);
