@@ -6,6 +6,8 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Timer.h"
 
+#include <QPointer>
+
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -152,6 +154,10 @@ public:
     bool Active() const { return isActiveWindow(); }
     std::string Caption() const { return windowTitle().toStdString(); }
 
+    // Makes the form one of OWNER's windows: it has no taskbar entry of its own, and while it
+    // is shown it is minimised and restored with its owner. Called before the form is shown.
+    void SetOwner(TForm& owner);
+
     // Stays above other windows, or not; a visible window stays visible and in place.
     void SetStayOnTop(bool onTop);
     bool StayOnTop() const;
@@ -194,4 +200,6 @@ private:
     std::map<std::string, QObject*> components_;
     TModalResult modalResult_ = mrNone;
     QEventLoop* modalLoop_ = nullptr;
+    QPointer<TForm> owner_;
+    std::vector<QPointer<TForm>> owned_;
 };

@@ -180,6 +180,34 @@ TEST_F(FormsTest, AFormAppearsWhereItsPositionSays)
     }
 }
 
+TEST_F(FormsTest, OwnedWindowsAreMinimisedAndRestoredWithTheirOwner)
+{
+    auto* deck = new TTestForm;
+    auto* shown = new TTestForm;
+    auto* hidden = new TTestForm;
+    for (TTestForm* form : {deck, shown, hidden})
+        form->Create();
+    shown->SetOwner(*deck);
+    hidden->SetOwner(*deck);
+    deck->show();
+    shown->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
+    deck->showMinimized();
+    EXPECT_TRUE(shown->isMinimized());
+    EXPECT_TRUE(hidden->isHidden());
+    deck->showNormal();
+    EXPECT_FALSE(shown->isMinimized());
+    EXPECT_TRUE(hidden->isHidden()) << "only what was shown comes back";
+
+    // A window hidden while minimised is shown again as a window, not as an icon.
+    deck->showMinimized();
+    shown->hide();
+    shown->show();
+    EXPECT_FALSE(shown->isMinimized());
+    for (TTestForm* form : {hidden, shown, deck})
+        form->Free();
+}
+
 TEST_F(FormsTest, ActivationEvents)
 {
     auto* a = new TTestForm;
