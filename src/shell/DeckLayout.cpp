@@ -221,6 +221,9 @@ void TDeckForm::ClearTextWindows()
 void TDeckForm::SetControlsToNewPositions()
 {
     ImageListToImage(*TitleBarImage, *TitleBarImageList, Active() ? 0 : 1);
+    // The skin showed the playing picture; the picture follows the state the deck shows.
+    ImageListToImage(*PlayPauseStateImage, *PlayPauseStateImageList,
+                     PlayerStatusText == "Playing" ? 0 : PlayerStatusText == "Paused" ? 1 : 2);
     SetCentredSlider(*BalanceButton, *BalanceImage, *BalanceImageList, BalanceSliderRecord,
                      BalanceSliderRecord.Position);
     BalanceLevel = BalanceSliderRecord.Position;

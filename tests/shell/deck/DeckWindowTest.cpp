@@ -350,6 +350,30 @@ TEST_F(DeckWindow, ASkinChangeInTheExternalVisualModeShowsTheVisualisationWindow
     EXPECT_FALSE(SoniqueVisPluginRenderingForm->Visible());
 }
 
+TEST_F(DeckWindow, AfterASkinChangeTheStatePictureShowsTheDecksState)
+{
+    Fill({MakeWav(home, "Artist - Tone.wav", 3)});
+    PlayListEditorForm->VisualPlayListListBox->SetSelected(0, true);
+    const struct {
+        TImage* button;
+        const char* status;
+        int frame;
+    } steps[] = {{DeckForm->StopButton, "Stopped", 2},
+                 {DeckForm->PlayButton, "Playing", 0},
+                 {DeckForm->PauseButton, "Paused", 1}};
+    for (const auto& s : steps) {
+        Click(*s.button);
+        ASSERT_EQ(DeckForm->PlayerStatusText, s.status);
+        for (const char* skin : {"WinampDefault", "Default"}) {
+            SkinName = skin;
+            DeckForm->SelectSkin();
+            DeckForm->SetControlsToNewPositions();
+            EXPECT_TRUE(Shows(*DeckForm->PlayPauseStateImage, *DeckForm->PlayPauseStateImageList, s.frame))
+                << s.status << " with " << skin;
+        }
+    }
+}
+
 TEST_F(DeckWindow, OneTitleBarAtATimeLooksActive)
 {
     VisualEffectsMode = 3;
