@@ -18,7 +18,6 @@
 
 #include <QCheckBox>
 #include <QDesktopServices>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QUrl>
@@ -262,7 +261,8 @@ void PlaceLinkStrip(const TForm& Form)
         QFont font = text->font();
         font.setPointSize(7);
         text->setFont(font);
-        const int width = QFontMetrics(font).horizontalAdvance(text->text()) + 2;
+        text->ensurePolished();  // a link's style sheet takes part in its font
+        const int width = text->sizeHint().width() + 2;
         label->SetBounds(left, label->Top(), width, label->Height());
         left += width;
     }

@@ -22,7 +22,10 @@
 #include "TempDir.h"
 
 #include <QCheckBox>
+#include <QAbstractButton>
 #include <QDesktopServices>
+#include <QFontInfo>
+#include <QLabel>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTabBar>
@@ -343,6 +346,29 @@ TEST_F(PreferencesDialog, SystemInformationFromTheSystemFiles)
     EXPECT_EQ(SystemInfoForm->Label4->Caption(), "Debian GNU/Linux 12 6.1.0-test");
     EXPECT_EQ(SystemInfoForm->Label6->Caption(), "256 MBytes");
     EXPECT_EQ(SystemInfoForm->Label8->Caption(), "128 MBytes");
+}
+
+TEST_F(PreferencesDialog, EveryCaptionFitsItsControl)
+{
+    EXPECT_EQ(QFontInfo(dialog->font()).family().toStdString(), "Liberation Sans") << "MS Sans Serif's metrics";
+    // What the system and the back-end report may be longer than their labels.
+    const QStringList values{"CurrentAPIDeveloperLabel", "Label2", "Label4", "Label6", "Label8"};
+    for (TForm* form : {static_cast<TForm*>(dialog), static_cast<TForm*>(SystemInfoForm)}) {
+        form->show();
+        for (TTabSheet* page : {dialog->TabSheet1, dialog->TabSheet2, dialog->TabSheet3, dialog->TabSheet5,
+                                dialog->TabSheet9, dialog->TabSheet8}) {
+            dialog->PageControl1->SetActivePage(page);
+            for (const QLabel* label : form->findChildren<QLabel*>())
+                if (label->isVisible() && !label->wordWrap() && !label->text().isEmpty() &&
+                    !values.contains(label->parentWidget()->objectName()))
+                    EXPECT_LE(label->sizeHint().width(), label->width()) << label->text().toStdString();
+            for (const QAbstractButton* button : form->findChildren<QAbstractButton*>())
+                if (button->isVisible() && !button->text().isEmpty())
+                    EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()) + 8, button->width())
+                        << button->text().toStdString();
+        }
+        form->hide();
+    }
 }
 
 TEST_F(PreferencesDialog, LinksOpenTheHomePageAndTheMailAddresses)

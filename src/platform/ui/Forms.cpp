@@ -1,5 +1,6 @@
 #include "platform/ui/Forms.h"
 
+#include "platform/ui/Fonts.h"
 #include "platform/ui/ListBox.h"
 
 #include <QCloseEvent>
@@ -186,6 +187,8 @@ TForm::TForm(TFormDescription description) : description_(std::move(description)
     setWindowFlags(description_.Borderless ? Qt::Window | Qt::FramelessWindowHint : Qt::Window);
     setObjectName(QString::fromStdString(description_.Name));
     setWindowTitle(QString::fromStdString(description_.Caption));
+    MapWindowsFontNames();
+    setFont(FormFont());
     if (description_.Position == poDesigned)
         setGeometry(description_.Left, description_.Top, description_.Width, description_.Height);
     else

@@ -1,5 +1,7 @@
+#include "platform/ui/Fonts.h"
 #include "platform/ui/Forms.h"
 
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
@@ -230,6 +232,21 @@ TEST_F(FormsTest, ActivationEvents)
     EXPECT_FALSE(a->Active());
     a->Free();
     b->Free();
+}
+
+TEST(Fonts, WindowsNamesGetFacesOfTheSameMetricsAndFormsTheirFont)
+{
+    MapWindowsFontNames();
+    const struct {
+        const char* name;
+        const char* face;
+    } names[] = {{"MS Sans Serif", "Liberation Sans"}, {"ms sans serif", "Liberation Sans"}, {"Arial", "Liberation Sans"},
+                 {"Times New Roman", "Liberation Serif"}, {"Courier New", "Liberation Mono"}};
+    for (const auto& n : names)
+        EXPECT_EQ(QFontInfo(QFont(n.name)).family().toStdString(), n.face) << n.name;
+    TForm form(TestFormDescription());
+    EXPECT_EQ(QFontInfo(form.font()).family().toStdString(), "Liberation Sans");
+    EXPECT_EQ(form.font().pixelSize(), 11);
 }
 
 TEST(Align, PanelsTakeTheirStripsInOrderAndTheClientTheRest)
