@@ -15,6 +15,9 @@ bash "$root/scripts/build.sh" "$root/build"
 # widget or playback test; a fault that repeats still fails.
 ctest --test-dir "$root/build" -j"$jobs" --output-on-failure --timeout 600 --repeat until-pass:2
 
+step "each test executable once whole, so that cases cannot lean on each other's leftovers"
+python3 "$root/scripts/whole-binaries.py" "$root/build" "$jobs"
+
 step "unit tests under address and undefined-behaviour sanitizers"
 cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORVEL_BENCH=OFF \
       -DQUORVEL_SANITIZE=address,undefined >/dev/null
@@ -32,11 +35,17 @@ step "fuzz targets"
 cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_BENCH=OFF \
       -DQUORVEL_TESTS=OFF -DQUORVEL_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$root/build-fuzz" --target fuzzers
+# Each target starts from seeds made of real files; what it finds goes to a scratch corpus.
+seeds=$(mktemp -d)
+bash "$root/scripts/fuzz-seeds.sh" "$seeds" "$root/build/program"
 shopt -s nullglob
 for fuzzer in "$root"/build-fuzz/fuzz/fuzz_*; do
-  echo "-- $(basename "$fuzzer")"
+  name=$(basename "$fuzzer")
+  mkdir -p "$seeds/$name"
+  echo "-- $name ($(ls "$seeds/$name" | wc -l) seeds)"
   corpus=$(mktemp -d)
-  "$fuzzer" -max_total_time="${QUORVEL_FUZZ_SECONDS:-20}" -rss_limit_mb=2048 -print_final_stats=0 "$corpus" 2>&1 | tail -n 2
+  "$fuzzer" -max_total_time="${QUORVEL_FUZZ_SECONDS:-20}" -rss_limit_mb=2048 -print_final_stats=0 "$corpus" "$seeds/$name" 2>&1 | tail -n 2
   rm -rf "$corpus"
 done
+rm -rf "$seeds"
 echo; echo "all tests passed"

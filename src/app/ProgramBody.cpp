@@ -5,6 +5,7 @@
 #include "cdinfo/dialogs/freedbSubmitToServer.h"
 #include "equalizer/EqualizerPresets.h"
 #include "equalizer/EqualizerSkinned.h"
+#include "platform/MessageService.h"
 #include "platform/ui/Controls.h"
 #include "playlist/PlayListEditor.h"
 #include "plugins/SoniqueVisPluginRendering.h"
@@ -16,12 +17,15 @@
 #include "skins/WinAmpSkin.h"
 #include "tags/dialog/TAGDialog.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QSocketNotifier>
 
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -55,6 +59,37 @@ void OnTerminationSignal(int)
 {
     const char byte = 1;
     [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &byte, 1);
+}
+
+// After a termination signal no box waits for an answer that nobody may give: the message goes
+// to the standard error and the box counts as dismissed.
+class TTerminationMessages : public TMessageService {
+public:
+    TMessageResult Show(const std::string& title, const std::string& text, TMessageKind,
+                        TMessageButtons buttons) override
+    {
+        std::fprintf(stderr, "[%s] %s\n", title.c_str(), text.c_str());
+        switch (buttons) {
+        case TMessageButtons::mbOK: return TMessageResult::mrOK;
+        case TMessageButtons::mbYesNo: return TMessageResult::mrNo;
+        default: return TMessageResult::mrCancel;
+        }
+    }
+};
+
+TTerminationMessages g_terminationMessages;
+
+// Ends every modal box and dialog, innermost first; each one's own loop then returns.
+void EndModalWindows()
+{
+    while (QWidget* modal = QApplication::activeModalWidget()) {
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->done(QDialog::Rejected);
+        else
+            modal->hide();
+        if (QApplication::activeModalWidget() == modal)
+            break;
+    }
 }
 
 } // namespace
@@ -91,8 +126,19 @@ void CreateAllForms()
     };
 }
 
+void StopAllTimers()
+{
+    for (TForm* form : g_forms)
+        for (TTimer* timer : form->findChildren<TTimer*>())
+            timer->SetEnabled(false);
+}
+
 void FreeAllForms()
 {
+    // A box shown while the windows go runs an event loop of its own: no tick may then reach a
+    // window that is gone.
+    ApplicationClosing = true;
+    StopAllTimers();
     FreeForm(SystemInfoForm);
     FreeForm(WinAmpSkinForm);
     FreeForm(TAGDialogForm);
@@ -118,7 +164,7 @@ void CloseDeckOnTerminationSignals()
     QObject::connect(notifier, &QSocketNotifier::activated, DeckForm, [] {
         char byte;
         [[maybe_unused]] const ssize_t n = ::read(g_signalPipe[0], &byte, 1);
-        DeckForm->close();
+        EndPlayerOnTermination();
     });
     struct sigaction action {};
     action.sa_handler = OnTerminationSignal;
@@ -126,4 +172,18 @@ void CloseDeckOnTerminationSignals()
     action.sa_flags = SA_RESTART;
     for (int signal : {SIGTERM, SIGINT, SIGHUP})
         ::sigaction(signal, &action, nullptr);
+}
+
+void EndPlayerOnTermination()
+{
+    SetMessageService(&g_terminationMessages);
+    EndModalWindows();
+    if (DeckForm)
+        DeckForm->close();
+}
+
+void RunMessageLoop()
+{
+    if (!ApplicationClosing)
+        QApplication::exec();
 }

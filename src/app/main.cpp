@@ -36,8 +36,9 @@ int main(int argc, char** argv)
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { ApplicationClosing = true; });
 
     RunHandler([] { DeckForm->InitializePlayer(); });
-    DeckForm->show();
-    app.exec();
+    if (!ApplicationClosing)
+        DeckForm->show();
+    RunMessageLoop();
 
     FreeAllForms();
     SetMessageService(nullptr);

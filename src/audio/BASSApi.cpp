@@ -125,6 +125,19 @@ bool LoadCDTrack(const std::string& Path, const std::string& Ext)
     return true;
 }
 
+// The rate that plays the channel at FREQUENCY / OutputSamplingRate of its own speed; 0 keeps
+// its own rate.
+int PitchedRate(DWORD Channel, int Frequency)
+{
+    const auto frameBytes = static_cast<QWORD>(ChannelCount * BytesPerSample);
+    if (Frequency == 0 || frameBytes == 0)
+        return Frequency;
+    const QWORD ownRate = BASS_ChannelSeconds2Bytes(Channel, 1.0f) / frameBytes;
+    if (ownRate == 0 || ownRate > 0xFFFFFFFFu)
+        return Frequency;
+    return static_cast<int>(static_cast<std::int64_t>(ownRate) * Frequency / OutputSamplingRate);
+}
+
 // The upper-cased extension of the name in Path, from its last ".".
 std::string UpperExt(const std::string& Path) { return UpperCase(ExtractFileExt(ExtractFileName(Path))); }
 
@@ -416,7 +429,7 @@ void BassSetPitch()
     PitchText = frequency == 0 ? "100%" : IntToStr(Round(100.0 * frequency / OutputSamplingRate)) + "%";
     DWORD channel = 0;
     if (SongChannel(channel))
-        BASS_ChannelSetAttributes(channel, frequency, -1, -101);
+        BASS_ChannelSetAttributes(channel, PitchedRate(channel, frequency), -1, -101);
 }
 
 void BassSeek()
@@ -554,6 +567,8 @@ void BassFreeAPI()
     if (MusicHandle != 0)
         BASS_MusicFree(MusicHandle);
     StreamHandle = WMAStreamHandle = MusicHandle = 0;
+    SongFileType = sftNone;
+    PublishDataChannel();
     BASS_RecordFree();
     BASS_Free();
     BASS_CDFree();

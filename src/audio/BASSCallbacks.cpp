@@ -3,6 +3,7 @@
 #include "audio/BASSApi.h"
 #include "audio/EQFilters.h"
 #include "platform/Conversions.h"
+#include "platform/FaultGuard.h"
 #include "platform/audiolib/DSPChain.h"
 #include "plugins/WinAmpDSPPlugin_API.h"
 
@@ -12,11 +13,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 
 TAutoVolumeState AutoVolumeState;
 HDSP EQDSPHandle = 0;
 HDSP AutoVolumeDSPHandle = 0;
 HDSP DSPPluginDSPHandle = 0;
+void (*DSPModuleWithdrawn)(DSPPluginModule* Module) = nullptr;
 
 namespace {
 
@@ -59,22 +62,52 @@ void Attach(TAttachment& Attachment, HDSP& Handle, DSPPROC* Proc, void (*Prepare
 
 void ResetAutoVolume(std::int32_t Window) { AutoVolumeState = {1.0, Window, 0, 0, 0}; }
 
+// Held by the bridge while it runs a module, and by whoever changes the module.
+std::mutex DSPBridgeMutex;
+int DSPFaultsInRow = 0;  // guarded by DSPBridgeMutex
+
+struct TModifySamplesCall {
+    DSPPluginModule* Module;
+    std::int32_t Frames;
+    std::int32_t Returned;
+};
+
+void CallModifySamples(void* Context)
+{
+    auto& call = *static_cast<TModifySamplesCall*>(Context);
+    try {
+        call.Returned = call.Module->ModifySamples(call.Module, DSPWorkBuffer.get(), call.Frames, BlockBits,
+                                                   BlockChannels, OutputSamplingRate);
+    } catch (...) {
+        call.Returned = call.Frames;
+    }
+}
+
 // Hands BYTES bytes of whole frames to the module through the work buffer, which has room for
 // twice as many frames. The frames the module returns replace the block; past them it is silent.
-void RunDSPModule(DSPPluginModule* Module, unsigned char* Block, DWORD Bytes)
+// False when the module faulted; the block is then left as it was.
+bool RunDSPModule(DSPPluginModule* Module, unsigned char* Block, DWORD Bytes)
 {
-    const auto frames = static_cast<std::int32_t>(Bytes / FrameBytes);
+    TModifySamplesCall call{Module, static_cast<std::int32_t>(Bytes / FrameBytes), 0};
     std::memcpy(DSPWorkBuffer.get(), Block, Bytes);
-    std::int32_t returned = frames;
-    try {
-        returned = Module->ModifySamples(Module, DSPWorkBuffer.get(), frames, BlockBits, BlockChannels,
-                                         OutputSamplingRate);
-    } catch (...) {
-        returned = frames;
-    }
-    const DWORD kept = static_cast<DWORD>(std::clamp(returned, 0, frames)) * FrameBytes;
+    if (!RunGuarded(CallModifySamples, &call))
+        return false;
+    const DWORD kept = static_cast<DWORD>(std::clamp(call.Returned, 0, call.Frames)) * FrameBytes;
     std::memcpy(Block, DSPWorkBuffer.get(), kept);
     std::memset(Block + kept, 0, Bytes - kept);
+    return true;
+}
+
+// After a run of faults the module is withdrawn: the bridge no longer calls it.
+void CountDSPFault(DSPPluginModule* Module, bool Faulted)
+{
+    DSPFaultsInRow = Faulted ? DSPFaultsInRow + 1 : 0;
+    if (DSPFaultsInRow < PluginFaultLimit)
+        return;
+    DSPFaultsInRow = 0;
+    CurrentDSPModule.store(nullptr, std::memory_order_release);
+    if (DSPModuleWithdrawn)
+        DSPModuleWithdrawn(Module);
 }
 
 }  // namespace
@@ -147,17 +180,25 @@ void AutoVolumeDSPProc(HDSP, DWORD, void* Buffer, DWORD Length, DWORD)
 
 void DSPPluginDSPProc(HDSP, DWORD, void* Buffer, DWORD Length, DWORD)
 {
-    DSPPluginModule* module = CurrentDSPModule.load(std::memory_order_acquire);
-    if (!module || !module->ModifySamples || !DSPWorkBuffer)
-        return;
+    std::lock_guard lock(DSPBridgeMutex);
     // Pieces of at most half the work buffer, so a module may return twice the frames.
     constexpr DWORD piece = DSPWorkBufferSize / 2 / FrameBytes * FrameBytes;
     auto* block = static_cast<unsigned char*>(Buffer);
     for (DWORD offset = 0; Length - offset >= FrameBytes;) {
+        DSPPluginModule* module = CurrentDSPModule.load(std::memory_order_acquire);
+        if (!module || !module->ModifySamples || !DSPWorkBuffer)
+            return;
         const DWORD bytes = std::min(piece, (Length - offset) / FrameBytes * FrameBytes);
-        RunDSPModule(module, block + offset, bytes);
+        CountDSPFault(module, !RunDSPModule(module, block + offset, bytes));
         offset += bytes;
     }
+}
+
+void SetCurrentDSPModule(DSPPluginModule* Module)
+{
+    std::lock_guard lock(DSPBridgeMutex);
+    DSPFaultsInRow = 0;
+    CurrentDSPModule.store(Module, std::memory_order_release);
 }
 
 BOOL BassRecordProc(void*, DWORD, DWORD) { return 1; }

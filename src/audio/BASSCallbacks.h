@@ -2,9 +2,9 @@
 // The sound processing attached to the playing song's channel: the equalizer, the automatic
 // volume and the DSP plug-in bridge run on the library's mixing thread, on blocks of 16-bit
 // interleaved stereo frames at 44100 Hz; the record callback keeps the recording running.
-// What a callback reads is guarded by the filter bank's lock, atomic, or written only while the
-// callback is detached (attaching and removing go through the library's lock, and a removal
-// waits for a running callback).
+// What a callback reads is guarded by the filter bank's lock or the bridge's, atomic, or written
+// only while the callback is detached (attaching and removing go through the library's lock, and
+// a removal waits for a running callback).
 #include "platform/audiolib/bass.h"
 
 #include <cstddef>
@@ -46,3 +46,11 @@ void BassInstallAutoVolume();
 void BassRemoveAutoVolume();
 void BassInstallDSPPlugin();
 void BassRemoveDSPPlugin();
+
+struct DSPPluginModule;
+// Sets CurrentDSPModule, the module the plug-in bridge runs; once it returns, no call of the
+// previous module runs or starts.
+void SetCurrentDSPModule(DSPPluginModule* Module);
+// Called on the mixing thread when the bridge withdrew the module (CurrentDSPModule is null)
+// because it faulted on PluginFaultLimit calls in a row.
+extern void (*DSPModuleWithdrawn)(DSPPluginModule* Module);

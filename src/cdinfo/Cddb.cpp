@@ -23,17 +23,46 @@ int TrackCount(const TCDTOC& TOC)
     return std::min<int>(TOC.NumTracks, CDTOCEntryCount);
 }
 
-// The status code of a reply line: its first three characters, when they are digits.
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The status code of a reply line: three digits that start it, followed by a space or the end
+// of the line.
 std::optional<int> ReplyCode(const std::string& line)
 {
-    if (line.size() < 3 || !std::all_of(line.begin(), line.begin() + 3, [](char c) { return c >= '0' && c <= '9'; }))
+    if (line.size() < 3 || !std::all_of(line.begin(), line.begin() + 3, IsDigit) || (line.size() > 3 && line[3] != ' '))
         return std::nullopt;
     return (line[0] - '0') * 100 + (line[1] - '0') * 10 + (line[2] - '0');
 }
 
-bool HasCode(const std::string& line, const char* code)
+// A completed request whose body the parsers can take: a 2xx answer, text without NUL bytes,
+// a CDDB status line first.
+bool IsCddbReply(const THttpCli& client, const std::vector<std::string>& lines)
 {
-    return line.compare(0, 3, code) == 0;
+    const long status = client.Reply().StatusCode;
+    return status >= 200 && status <= 299 && client.RcvdStream.find('\0') == std::string::npos && !lines.empty() &&
+           ReplyCode(lines.front());
+}
+
+// True when a DISCID line of the entry names the disc; a line may list several ids.
+bool EntryNamesDisc(const TEntryArray& lines, const std::string& discId)
+{
+    for (const std::string& line : lines) {
+        if (line.empty())
+            break;
+        const std::size_t equals = line.find('=');
+        if (equals == std::string::npos || Trim(std::string_view(line).substr(0, equals)) != "DISCID")
+            continue;
+        for (std::size_t start = equals + 1; start <= line.size();) {
+            const std::size_t comma = std::min(line.find(',', start), line.size());
+            if (SameText(Trim(std::string_view(line).substr(start, comma - start)), discId))
+                return true;
+            start = comma + 1;
+        }
+    }
+    return false;
 }
 
 // A match as a reply gives it: a freedb category, a space and eight hexadecimal digits, then
@@ -290,12 +319,14 @@ std::int32_t TCddb::HttpGet(const std::string& url, const char* status, std::int
     HttpClient.URL = url;
     StatusMessage(status);
     DataExchange(url + "\r\n");
-    if (!HttpClient.Get()) {
+    const bool completed = HttpClient.Get();
+    const std::vector<std::string> lines = StreamToLines(HttpClient.RcvdStream);
+    if (!completed || !IsCddbReply(HttpClient, lines)) {
         StatusMessage("CDDB Component Internal Error: THttpCli.Get failed");
         return -1;
     }
     State = sentState;
-    for (const std::string& line : StreamToLines(HttpClient.RcvdStream)) {
+    for (const std::string& line : lines) {
         DataExchange(line);
         (this->*parseLine)(line);
     }
@@ -329,7 +360,15 @@ std::int32_t TCddb::HttpRead()
                             discId + "&hello=" + HelloText() + "&proto=5";
     if (HttpGet(url, "Reading CD info", 11, &TCddb::ParseReadLine) != 0 || State != 12)
         return -1;
-    ParseEntryLines();
+    if (!EntryNamesDisc(EntryLines, discId)) {
+        StatusMessage("The entry is corrupt");
+        return -1;
+    }
+    const TCDInfo before = CDInfo;
+    if (ParseEntryLines() < 0) {
+        CDInfo = before;
+        return -1;
+    }
     return 0;
 }
 
@@ -365,12 +404,14 @@ std::int32_t TCddb::HttpSubmit()
     StatusMessage(SubmissionType == TSubmissionType::TEST ? "Test-submitting CD info" : "Submitting CD info");
     DataExchange(HttpClient.URL + "\r\n");
     State = 14;
-    if (!HttpClient.Post()) {
+    const bool completed = HttpClient.Post();
+    const std::vector<std::string> lines = StreamToLines(HttpClient.RcvdStream);
+    if (!completed || !IsCddbReply(HttpClient, lines)) {
         StatusMessage("CDDB Component Internal Error: THttpCli.Post failed");
         return -1;
     }
     bool accepted = false;
-    for (const std::string& line : StreamToLines(HttpClient.RcvdStream)) {
+    for (const std::string& line : lines) {
         DataExchange(line);
         accepted = ParseSubmitReply(line) || accepted;
     }
@@ -399,10 +440,11 @@ void TCddb::ParseGenericReply(const std::string& line)
 
 void TCddb::ParseQueryLine(const std::string& line)
 {
-    if (HasCode(line, "200")) {
+    const std::optional<int> code = ReplyCode(line);
+    if (code == 200) {
         const std::string match = Trim(line.substr(std::min<std::size_t>(4, line.size())));
         if (!IsMatchLine(match))
-            return;
+            return NoMatch();
         State = 3;
         StatusMessage("Found exact match");
         Matches.fill({});
@@ -414,23 +456,20 @@ void TCddb::ParseQueryLine(const std::string& line)
             CDInfo.Category = match.substr(0, match.find(' '));
             CDInfo.DiscID = DiscIdText(CddbDiscId(CDInfo.TOC), true);
         }
-    } else if (HasCode(line, "210") || HasCode(line, "211")) {
-        StatusMessage(HasCode(line, "210") ? "Found exact matches" : "Found inexact matches");
+    } else if (code == 210 || code == 211) {
+        StatusMessage(code == 210 ? "Found exact matches" : "Found inexact matches");
         Matches.fill({});
         StatusMessage("OK, receiving matches");
-    } else if (HasCode(line, "202")) {
+    } else if (code == 202) {
+        NoMatch();
+    } else if (code == 403 || code == 409) {
         State = 5;
-        StatusMessage("No match found");
-        Matches.fill({});
-        std::int32_t rightOne = 0;
-        if (OnMatch)
-            OnMatch(*this, Matches, rightOne);
-    } else if (HasCode(line, "403") || HasCode(line, "409")) {
-        State = 5;
-        StatusMessage(HasCode(line, "403") ? "Database entry is corrupt" : "No handshake");
-    } else if (!line.empty() && line[0] >= '0' && line[0] <= '9') {
+        StatusMessage(code == 403 ? "Database entry is corrupt" : "No handshake");
+    } else if (!line.empty() && IsDigit(line[0])) {
         ParseGenericReply(line);
     } else if (Trim(line) == ".") {
+        if (Matches[0].empty())
+            return NoMatch();  // every match line was refused
         State = 4;
         StatusMessage("Received matches");
         std::int32_t rightOne = 0;
@@ -448,17 +487,28 @@ void TCddb::ParseQueryLine(const std::string& line)
     }
 }
 
+void TCddb::NoMatch()
+{
+    State = 5;
+    StatusMessage("No match found");
+    Matches.fill({});
+    std::int32_t rightOne = 0;
+    if (OnMatch)
+        OnMatch(*this, Matches, rightOne);
+}
+
 void TCddb::ParseReadLine(const std::string& line)
 {
-    if (HasCode(line, "210")) {
+    const std::optional<int> code = ReplyCode(line);
+    if (code == 210) {
         StatusMessage("OK, CDDB database entry follows");
         EntryLines.fill({});
-    } else if (HasCode(line, "401") || HasCode(line, "402") || HasCode(line, "403") || HasCode(line, "409")) {
+    } else if (code == 401 || code == 402 || code == 403 || code == 409) {
         State = 13;
-        StatusMessage(HasCode(line, "401")   ? "Specified CDDB entry not found"
-                      : HasCode(line, "402") ? "Server error"
-                      : HasCode(line, "403") ? "Database entry is corrupt"
-                                             : "No handshake");
+        StatusMessage(code == 401   ? "Specified CDDB entry not found"
+                      : code == 402 ? "Server error"
+                      : code == 403 ? "Database entry is corrupt"
+                                    : "No handshake");
     } else if (Trim(line) == ".") {
         State = 12;
         StatusMessage("Entry read");
@@ -475,10 +525,10 @@ void TCddb::ParseSitesLine(const std::string& line)
     if (!line.empty() && line[0] == '.') {
         State = 8;
         StatusMessage("Got sites");
-    } else if (HasCode(line, "210")) {
+    } else if (ReplyCode(line) == 210) {
         StatusMessage("OK, receiving sites");
         Servers.fill({});
-    } else if (HasCode(line, "401")) {
+    } else if (ReplyCode(line) == 401) {
         StatusMessage("No site information available");
     } else {
         TWordReader words(line);

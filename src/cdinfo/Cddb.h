@@ -185,6 +185,8 @@ private:
     void StatusMessage(const std::string& text);
     void DataExchange(const std::string& text);
     void ParseGenericReply(const std::string& line);
+    // A query reply without a usable match.
+    void NoMatch();
     void HttpCommandHook(std::string& line);
     std::int32_t HttpGet(const std::string& url, const char* status, std::int32_t sentState,
                          void (TCddb::*parseLine)(const std::string&));

@@ -30,11 +30,16 @@ const EQPresetsRecord PredefinedPresets[PredefinedPresetCount] = {
 // False while the presets file exists but could not be read: it is then never replaced.
 bool PresetsFileWritable = true;
 
+void ShowPresetsFileError(const std::string& error)
+{
+    MessageDlg(ApplicationTitle(), "Cannot write the presets file " + error, TMessageKind::mkError);
+}
+
 void WritePresetsFile(const std::string& Path, const std::vector<std::string>& List)
 {
     std::string error;
     if (!WriteTextLines(Path, List, &error))
-        MessageDlg(ApplicationTitle(), "Cannot write the presets file " + error, TMessageKind::mkError);
+        ShowPresetsFileError(error);
 }
 
 void RebuildPresetsFile(const std::string& Path, std::vector<std::string>& List)
@@ -153,5 +158,7 @@ void SaveUserPresetsFile(const std::string& Path, std::vector<std::string>& List
 {
     SaveUserPresetsToList(List);
     if (PresetsFileWritable)
-        WriteTextLines(Path, List);
+        WritePresetsFile(Path, List);
+    else
+        ShowPresetsFileError(UnreadableFileKeptError(Path));
 }

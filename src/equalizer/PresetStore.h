@@ -49,5 +49,5 @@ void LoadUserPresetsFromList(const std::vector<std::string>& List);
 // kept as "<path>.bak" and replaced the same way; one that cannot be read is left alone, and is
 // not written at exit either.
 void LoadUserPresetsFile(const std::string& Path, std::vector<std::string>& List);
-// The exit save; a failure to write is dropped.
+// The exit save; a failure to write, or a file kept since it could not be read, is reported.
 void SaveUserPresetsFile(const std::string& Path, std::vector<std::string>& List);

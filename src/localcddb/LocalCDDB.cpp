@@ -8,9 +8,11 @@
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #define LOCALCDDB_EXPORT extern "C" __attribute__((visibility("default")))
@@ -89,6 +91,22 @@ std::string EntryPath(const char* dir, std::string_view category, std::string_vi
     return JoinPath(JoinPath(dir, category), LowerCase(discId));
 }
 
+// Creates the folder and any missing folder above it, each made durable in its parent.
+bool CreateFolderDurably(std::string folder)
+{
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    if (DirectoryExists(folder))
+        return true;
+    const std::string parent = folder.find('/') == std::string::npos ? "." : ExtractFilePath(folder);
+    if (!CreateFolderDurably(parent))
+        return false;
+    if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST)
+        return false;
+    SyncFolder(parent);
+    return DirectoryExists(folder);
+}
+
 }  // namespace
 
 LOCALCDDB_EXPORT int32_t SetVersion(const char* client, int32_t bufferSize)
@@ -108,18 +126,17 @@ LOCALCDDB_EXPORT int32_t WriteCDData(TLocalCDDBRecord* record, const char* dir, 
     if (path.empty())
         return -1;
     const std::string folder = ExtractFilePath(path);
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (!DirectoryExists(folder))
+    if (!CreateFolderDurably(folder))
         return -2;
     if (::access(folder.c_str(), W_OK) != 0)
         return -3;
     if (!WriteFileAtomically(path, FormatXmcdEntry(entry, clientName, true)))
         return -4;
     // The disc lives in one category only: the newest save.
+    std::error_code error;
     for (const std::string_view other : CddbCategories)
-        if (other != category)
-            std::filesystem::remove(EntryPath(dir, other, entry.DiscID), error);
+        if (other != category && std::filesystem::remove(EntryPath(dir, other, entry.DiscID), error))
+            SyncFolder(JoinPath(dir, other));
     return 0;
 }
 

@@ -118,7 +118,7 @@ std::string DecodeTextBytes(std::string_view bytes)
     return std::string(bytes);
 }
 
-TextReadResult ReadFileBytes(const std::string& path, std::string& bytes)
+TextReadResult ReadFileBytes(const std::string& path, std::string& bytes, std::uint64_t maxBytes)
 {
     // O_NONBLOCK so that a FIFO never blocks the open; only regular files are read.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -131,7 +131,12 @@ TextReadResult ReadFileBytes(const std::string& path, std::string& bytes)
     }
     bytes.clear();
     char buffer[65536];
-    for (;;) {
+    for (std::uint64_t total = static_cast<std::uint64_t>(st.st_size);;) {
+        if (total > maxBytes) {  // also a file that grows while it is read
+            ::close(fd);
+            bytes.clear();
+            return TextReadResult::TooLarge;
+        }
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n == 0)
             break;
@@ -142,15 +147,16 @@ TextReadResult ReadFileBytes(const std::string& path, std::string& bytes)
             return TextReadResult::Unreadable;
         }
         bytes.append(buffer, static_cast<std::size_t>(n));
+        total = bytes.size();
     }
     ::close(fd);
     return TextReadResult::Ok;
 }
 
-TextReadResult ReadTextLines(const std::string& path, std::vector<std::string>& lines)
+TextReadResult ReadTextLines(const std::string& path, std::vector<std::string>& lines, std::uint64_t maxBytes)
 {
     std::string bytes;
-    const TextReadResult result = ReadFileBytes(path, bytes);
+    const TextReadResult result = ReadFileBytes(path, bytes, maxBytes);
     if (result == TextReadResult::Ok)
         lines = SplitLines(DecodeTextBytes(bytes));
     return result;
@@ -163,6 +169,12 @@ bool Fail(std::string* error, const std::string& what)
     if (error)
         *error = what + ": " + std::strerror(errno);
     return false;
+}
+
+std::string ExtractFolder(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
 }
 
 bool WriteAll(int fd, std::string_view bytes)
@@ -180,6 +192,18 @@ bool WriteAll(int fd, std::string_view bytes)
 }
 
 } // namespace
+
+std::string TemporaryFileName(const std::string& path) { return path + ".tmp"; }
+
+bool SyncFolder(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
 
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error)
 {
@@ -202,8 +226,11 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
         mode = 0666 & ~mask;
     }
 
-    std::string temp = target + ".XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    // One fixed temporary per target: a write killed halfway leaves only it, and the next
+    // write removes it (a link in its place is removed, never followed).
+    const std::string temp = TemporaryFileName(target);
+    ::unlink(temp.c_str());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return Fail(error, target);
     const bool written = WriteAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
@@ -215,13 +242,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
         ::unlink(temp.c_str());
         return false;
     }
-    const std::size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
-    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
+    SyncFolder(ExtractFolder(target));
     return true;
 }
 
@@ -233,4 +254,9 @@ bool WriteTextLines(const std::string& path, const std::vector<std::string>& lin
         text += "\r\n";
     }
     return WriteFileAtomically(path, text, error);
+}
+
+std::string UnreadableFileKeptError(const std::string& path)
+{
+    return path + ": it could not be read when the player started, so it is kept as it is";
 }

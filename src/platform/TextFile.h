@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-enum class TextReadResult { Ok, Missing, Unreadable };
+enum class TextReadResult { Ok, Missing, Unreadable, TooLarge };
 
 // Splits at CR LF, CR or LF; a last line without an ending counts, an empty text has no lines.
 std::vector<std::string> SplitLines(std::string_view text);
@@ -20,12 +20,23 @@ std::string Windows1252ToUtf8(std::string_view bytes);
 std::string DecodeTextBytes(std::string_view bytes);
 
 // Reads a whole file's bytes. Missing: no such file; Unreadable: it exists but cannot be read
-// (permissions, I/O error, not a regular file).
-TextReadResult ReadFileBytes(const std::string& path, std::string& bytes);
-TextReadResult ReadTextLines(const std::string& path, std::vector<std::string>& lines);
+// (permissions, I/O error, not a regular file); TooLarge: it holds more than maxBytes, and
+// nothing is read.
+inline constexpr std::uint64_t UnboundedFileSize = UINT64_MAX;
+TextReadResult ReadFileBytes(const std::string& path, std::string& bytes, std::uint64_t maxBytes = UnboundedFileSize);
+TextReadResult ReadTextLines(const std::string& path, std::vector<std::string>& lines,
+                             std::uint64_t maxBytes = UnboundedFileSize);
 
-// Replaces the file with the bytes: a temporary file beside it, fsync, rename. On failure the
-// old file stays whole, no temporary is left, and error (when given) says why.
+// Replaces the file with the bytes: its temporary file beside it, fsync, rename, fsync of the
+// folder. On failure the old file stays whole, no temporary is left, and error (when given)
+// says why. A kill during the write leaves at most the one temporary, which the next write of
+// the file removes.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error = nullptr);
+// "<path>.tmp": the one temporary of a file written atomically.
+std::string TemporaryFileName(const std::string& path);
+// Makes the folder's entries durable (files created, renamed or removed in it).
+bool SyncFolder(const std::string& folder);
 bool WriteTextLines(const std::string& path, const std::vector<std::string>& lines,
                     std::string* error = nullptr);
+// Why a file that existed but could not be read is not written: it is kept as it is.
+std::string UnreadableFileKeptError(const std::string& path);

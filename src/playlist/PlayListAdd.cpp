@@ -30,11 +30,7 @@ const char* const SongFolderMasks[13] = {"*.mp3", "*.mp2", "*.mp1", "*.wma", "*.
 
 bool IsAcceptableSongName(const std::string& Name)
 {
-    const bool control = std::any_of(Name.begin(), Name.end(), [](char c) {
-        const auto code = static_cast<unsigned char>(c);
-        return code < 32 || code == 127;
-    });
-    return !Name.empty() && !control && IsStorableInPlaylistLine(Name);
+    return !Name.empty() && std::none_of(Name.begin(), Name.end(), IsControlCharacter) && IsStorableInPlaylistLine(Name);
 }
 
 std::vector<std::string> SongNamesToPlaylistLines(const std::vector<std::string>& Names)

@@ -1,5 +1,6 @@
 #include "playlist/PlayListCD.h"
 
+#include "cdinfo/CDDrives.h"
 #include "cdinfo/dialogs/FreeDBInterface.h"
 #include "platform/Conversions.h"
 #include "platform/Paths.h"
@@ -11,13 +12,9 @@ void AddCDTracksToList(const std::string& Folder, const std::string& Mask, std::
 {
     const std::string folder = FolderWithoutTrailingSlash(Folder);
     const std::string root = folder == "/" ? folder : folder + "/";
-    const std::string extension = Mask.substr(1);
-    for (int i = 0; i < NumberOfCDTracks; ++i) {
-        if (!IsAudioTrack(i))
-            continue;
-        const std::string number = (i + 1 < 10 ? "0" : "") + IntToStr(i + 1);
-        Lines.push_back(MakePlaylistLine(root + "Track" + number + extension));
-    }
+    for (int i = 0; i < NumberOfCDTracks; ++i)
+        if (IsAudioTrack(i))
+            Lines.push_back(MakePlaylistLine(root + ChangeFileExt(CDTrackFileName(i + 1), Mask.substr(1))));
 }
 
 void CheckPlaylistForCDTracksAndGetCDInfo(std::vector<std::string>& Lines)
@@ -42,4 +39,22 @@ void CheckPlaylistForCDTracksAndGetCDInfo(std::vector<std::string>& Lines)
             SameText(GetSongPath(CDTrackList[static_cast<std::size_t>(track - 1)]), path))
             line = CDTrackList[static_cast<std::size_t>(track - 1)];
     }
+}
+
+std::vector<TDialogPlace> CDDrivePlaces(bool Tracks)
+{
+    TCDDrives drives;
+    EnumerateCDDrives(drives);
+    std::vector<TDialogPlace> places;
+    for (std::uint8_t i = 0; i < drives.DriveCount; ++i) {
+        const std::string& device = drives.Drives[i].Device;
+        TDialogPlace place{"CD Drive (" + ExtractFileName(device) + ")", device, {}};
+        TCDTOC toc;
+        if (Tracks && !ReadCDTOC(drives, i, toc))
+            for (int k = 0; k < toc.NumTracks; ++k)
+                if (toc.Tracks[static_cast<std::size_t>(k)].IsAudio != 0)
+                    place.Entries.push_back(CDTrackFileName(k + 1));
+        places.push_back(std::move(place));
+    }
+    return places;
 }

@@ -419,12 +419,25 @@ void TPlayListEditorForm::VisualPlayListListBoxKeyDown(QObject*, int& Key, TShif
 
 // ---- Playlist files
 
+namespace {
+
+TextReadResult ReadPlaylistFile(const std::string& FileName, std::vector<std::string>& Lines)
+{
+    const TextReadResult read = ReadTextLines(FileName, Lines, TPlayListEditorForm::MaxPlaylistFileSize);
+    if (read == TextReadResult::TooLarge)
+        MessageDlg(ApplicationTitle(), "Cannot open file " + FileName + ". File too large", TMessageKind::mkError);
+    return read;
+}
+
+} // namespace
+
 void TPlayListEditorForm::LoadPlaylistFile(const std::string& FileName)
 {
     std::vector<std::string> lines;
-    const TextReadResult read = ReadTextLines(FileName, lines);
-    VisualPlayListListBox->SetItems(lines);
-    PlaylistFileWritable = read != TextReadResult::Unreadable;
+    const TextReadResult read = ReadPlaylistFile(FileName, lines);
+    if (read != TextReadResult::TooLarge)
+        VisualPlayListListBox->SetItems(lines);
+    PlaylistFileWritable = read == TextReadResult::Ok || read == TextReadResult::Missing;
     // Created empty without a message; a write that fails now is reported at exit.
     if (read == TextReadResult::Missing)
         WriteTextLines(FileName, {});
@@ -456,6 +469,7 @@ void TPlayListEditorForm::AddFilesToPlayList()
     OpenSongFilesDialog.Filter = OpenSongFilesFilter;
     OpenSongFilesDialog.FilterIndex = 1;
     OpenSongFilesDialog.InitialDir = DeckForm->SongsFolder;
+    OpenSongFilesDialog.Places = CDDrivePlaces(true);
     if (OpenSongFilesDialog.Execute()) {
         std::vector<std::string> scratch = SongNamesToPlaylistLines(OpenSongFilesDialog.Files);
         CheckPlaylistForCDTracksAndGetCDInfo(scratch);
@@ -469,7 +483,7 @@ void TPlayListEditorForm::AddFilesToPlayList()
 void TPlayListEditorForm::AddDirToPlayList()
 {
     std::string folder = DeckForm->SongsFolder;
-    if (!SelectDirectory("Add Directory To Playlist", "/", folder))
+    if (!SelectDirectory("Add Directory To Playlist", "/", folder, CDDrivePlaces(false)))
         return;
     std::vector<std::string> scratch;
     if (ReadCDTrackCount(FolderWithoutTrailingSlash(folder) + "/"))
@@ -662,9 +676,9 @@ void TPlayListEditorForm::RunMenuCommand(const std::string& Name)
     } else if (Name == "PLMenu5Button3") {
         OpenPlaylistFileDialog.Title = "Load PlayList";
         OpenPlaylistFileDialog.Filter = PlaylistFileFilter;
-        if (OpenPlaylistFileDialog.Execute()) {
-            std::vector<std::string> lines;
-            ReadTextLines(OpenPlaylistFileDialog.FileName, lines);
+        std::vector<std::string> lines;
+        if (OpenPlaylistFileDialog.Execute() &&
+            ReadPlaylistFile(OpenPlaylistFileDialog.FileName, lines) != TextReadResult::TooLarge) {
             list.SetItems(lines);
             TotalPlayListFiles = list.Count();
             DrawFileCount();

@@ -45,7 +45,9 @@ public:
     void PlayPlayListSong(int Mode);
 
     // Playlist files: one playlist line per text line. Loading the player's own file creates
-    // a missing one empty; one that exists but cannot be read is then never overwritten.
+    // a missing one empty; one that exists but cannot be read is then never overwritten. A
+    // file over MaxPlaylistFileSize is refused with a message and the list kept.
+    static constexpr std::uint64_t MaxPlaylistFileSize = 256u << 20;
     void LoadPlaylistFile(const std::string& FileName);
     // Writes the entries; a failure is shown and leaves the old file whole.
     bool SavePlaylistFile(const std::string& FileName);

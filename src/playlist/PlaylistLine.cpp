@@ -2,6 +2,7 @@
 
 #include "platform/Conversions.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -115,6 +116,30 @@ bool IsStorableInPlaylistLine(std::string_view path)
 {
     return path.find_first_of("\r\n") == std::string_view::npos && path.find(PL_SONGPATH_ID) == std::string_view::npos &&
            path.find(PL_SONGARTIST_ID) == std::string_view::npos && path.find(PL_SONGTITLE_ID) == std::string_view::npos;
+}
+
+bool IsControlCharacter(char c)
+{
+    const auto code = static_cast<unsigned char>(c);
+    return code < 32 || code == 127;
+}
+
+std::string StorableInPlaylistLine(std::string_view text)
+{
+    std::string storable(text);
+    std::replace_if(storable.begin(), storable.end(), IsControlCharacter, ' ');
+    // Taking a marker out may join the text around it into another one.
+    for (bool removed = true; removed;) {
+        removed = false;
+        for (const std::string_view marker : {PL_SONGPATH_ID, PL_SONGARTIST_ID, PL_SONGTITLE_ID}) {
+            const std::size_t at = storable.find(marker);
+            if (at != std::string::npos) {
+                storable.erase(at, marker.size());
+                removed = true;
+            }
+        }
+    }
+    return storable;
 }
 
 std::string GetSongPath(std::string_view line) { return ReadField(line, PL_SONGPATH_ID, PL_SONGARTIST_ID); }

@@ -16,6 +16,9 @@ void SplitFileNameToArtistTitle(std::string_view path, std::string& artist, std:
 std::string MakePlaylistLine(std::string_view path);
 // A path that can be stored in a line: no line break and none of the three markers.
 bool IsStorableInPlaylistLine(std::string_view path);
+bool IsControlCharacter(char c);  // ASCII control characters and DEL
+// An artist or title as a line can store it: control characters as spaces, markers taken out.
+std::string StorableInPlaylistLine(std::string_view text);
 
 std::string GetSongPath(std::string_view line);
 std::string GetSongArtist(std::string_view line);

@@ -1,6 +1,10 @@
 #include "plugins/PluginLibrary.h"
 
+#include "platform/FaultGuard.h"
+#include "platform/MessageService.h"
 #include "platform/Paths.h"
+
+#include <QCoreApplication>
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -87,14 +91,26 @@ void* OpenPluginLibrary(const std::string& Path, const std::string& Folder,
 {
     if (!NameMatches(ExtractFileName(Path)) || !IsInPluginFolder(Path, Folder))
         return nullptr;
-    return ::dlopen(Path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* handle = ::dlopen(Path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    RegisterPluginCode(handle);
+    return handle;
 }
 
 void ClosePluginLibrary(void* Handle)
 {
-    if (Handle)
-        ::dlclose(Handle);
+    if (!Handle)
+        return;
+    UnregisterPluginCode(Handle);
+    ::dlclose(Handle);
 }
+
+void PostToGUIThread(std::function<void()> Work)
+{
+    if (QCoreApplication* application = QCoreApplication::instance())
+        QMetaObject::invokeMethod(application, std::move(Work), Qt::QueuedConnection);
+}
+
+void ReportWithdrawnPlugin(const std::string& Path) { ShowMessage(Path + " failed too often and was stopped."); }
 
 void* PluginSymbol(void* Handle, const char* Name) { return Handle ? ::dlsym(Handle, Name) : nullptr; }
 

@@ -4,6 +4,7 @@
 // never trusted: memory is read and written through the kernel, which refuses an address
 // that is not mapped (or not writable) instead of faulting.
 #include <cstddef>
+#include <functional>
 #include <string>
 
 // The program's plug-in folder of that name ("VisPlugins", "DSPPlugins").
@@ -14,10 +15,15 @@ std::string PluginFolder(const std::string& Name);
 bool IsInPluginFolder(const std::string& Path, const std::string& Folder);
 
 // Opens the library when it lies in Folder (IsInPluginFolder) and its file name matches;
-// null when it does not or does not load.
+// null when it does not or does not load. A fault in its code on a guarded call is caught
+// (RunGuarded) until it is closed.
 void* OpenPluginLibrary(const std::string& Path, const std::string& Folder,
                         bool (*NameMatches)(const std::string& FileName));
 void ClosePluginLibrary(void* Handle);
+// Runs Work on the GUI thread's event loop, from any thread; dropped without an application.
+void PostToGUIThread(std::function<void()> Work);
+// The one message for a plug-in that was stopped because it kept faulting.
+void ReportWithdrawnPlugin(const std::string& Path);
 // The export of that name, or null.
 void* PluginSymbol(void* Handle, const char* Name);
 // True when Address lies inside the object of the library that holds Export.

@@ -2,10 +2,12 @@
 
 #include "audio/KestrovanAudioApi.h"
 #include "platform/Conversions.h"
+#include "platform/FaultGuard.h"
 #include "platform/MessageService.h"
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
 #include "plugins/PluginLibrary.h"
+#include "plugins/SoniqueVisPluginRendering.h"
 
 #include "platform/ui/Graphics.h"
 
@@ -17,13 +19,17 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cerrno>
 #include <cmath>
 #include <condition_variable>
+#include <cstddef>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 const VisPluginInfo* CurrentVisPluginInfo = nullptr;
 std::string CurrentVisPluginName;
@@ -44,10 +50,15 @@ namespace {
 // Renders frame after frame until asked to end; each new picture waits for the GUI thread to
 // copy it, unless the thread is asked to end meanwhile. The GUI thread learns of a waiting
 // picture through an event descriptor its event loop watches; no Qt object is touched here.
+// The thread keeps its own copy of the plug-in's record and of the pixel buffer's address, so
+// that a thread left behind in a plug-in that does not return touches nothing of the host's.
 class TSONIQUE_VIS_PLUGIN_Thread {
 public:
-    explicit TSONIQUE_VIS_PLUGIN_Thread(bool Initialised)
-        : wake_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
+    TSONIQUE_VIS_PLUGIN_Thread(bool Initialised, const VisPluginInfo& Info, std::uint32_t* Pixels, unsigned Generation)
+        : info_(Info),
+          pixels_(Pixels),
+          generation_(Generation),
+          wake_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
           notifier_(wake_, QSocketNotifier::Read),
           thread_([this, Initialised] { Execute(Initialised); })
     {
@@ -71,6 +82,19 @@ public:
         terminated_ = true;
         handed_.notify_all();
     }
+    // Asks it to end and waits at most Timeout; False when it is still inside the plug-in.
+    bool Finish(std::chrono::milliseconds Timeout)
+    {
+        Terminate();
+        std::unique_lock lock(mutex_);
+        return handed_.wait_for(lock, Timeout, [this] { return finished_; });
+    }
+    // Lets a thread that did not finish run on by itself; the object is never freed.
+    void Abandon()
+    {
+        notifier_.setEnabled(false);
+        thread_.detach();
+    }
     // GUI thread: runs Copy while the thread waits with a new picture; False when none waits.
     bool TakeFrame(const std::function<void()>& Copy)
     {
@@ -93,11 +117,18 @@ private:
         return terminated_;
     }
     void HandOver();
+    void CountFault(bool Faulted);
 
+    const VisPluginInfo info_;
+    std::uint32_t* const pixels_;
+    const unsigned generation_;
     std::mutex mutex_;
     std::condition_variable handed_;
     bool terminated_ = false;
+    bool finished_ = false;
     bool framePending_ = false;
+    bool withdrawn_ = false;  // render thread only
+    int faultsInRow_ = 0;     // render thread only
     std::atomic<std::uint32_t> frameCount_{0};
     TFFTData fft_{};
     TWaveData wave_{};
@@ -119,9 +150,21 @@ void* VisLibrary = nullptr;
 VisPluginInfo VisInfoCopy{};
 bool VisInitialised = false;
 std::unique_ptr<TSONIQUE_VIS_PLUGIN_Thread> VisThread;
+unsigned VisThreadGeneration = 0;  // counts the starts
 bool VisThreadRunning = false;
 std::unique_ptr<std::uint32_t[]> VisPixelBuffer;
 constexpr double SpectrumStep = 2.0, WaveformStep = 1.0;
+// How long stopping waits for the render thread to leave the plug-in.
+constexpr std::chrono::milliseconds VisStopWait{2000};
+
+// Render threads that did not finish in time, with their pixel buffers; kept for the run.
+struct TAbandonedVisThread {
+    TSONIQUE_VIS_PLUGIN_Thread* Thread;
+    std::uint32_t* Pixels;
+};
+auto* const AbandonedVisThreads = new std::vector<TAbandonedVisThread>;
+
+void StopWithdrawnVisPlugin(unsigned Generation);
 
 std::uint8_t SpectrumByte(float Value)
 {
@@ -133,21 +176,31 @@ std::uint8_t WaveformByte(std::int16_t Sample) { return static_cast<std::uint8_t
 
 void TSONIQUE_VIS_PLUGIN_Thread::Execute(bool Initialised)
 {
-    if (!Initialised)
-        return;
-    while (!Terminated()) {
+    while (Initialised && !withdrawn_ && !Terminated()) {
         try {
             RenderVisFrame();
         } catch (...) {
         }
     }
+    std::lock_guard lock(mutex_);
+    finished_ = true;
+    handed_.notify_all();
+}
+
+// After a run of faults the thread stops rendering and the GUI thread withdraws the plug-in.
+void TSONIQUE_VIS_PLUGIN_Thread::CountFault(bool Faulted)
+{
+    faultsInRow_ = Faulted ? faultsInRow_ + 1 : 0;
+    if (faultsInRow_ < PluginFaultLimit)
+        return;
+    withdrawn_ = true;
+    const unsigned generation = generation_;
+    PostToGUIThread([generation] { StopWithdrawnVisPlugin(generation); });
 }
 
 void TSONIQUE_VIS_PLUGIN_Thread::RenderVisFrame()
 {
-    const VisPluginInfo* info = CurrentVisPluginInfo;
-    if (!info)
-        return;
+    const VisPluginInfo* info = &info_;
     AudioFetchFFTData(fft_);
     AudioFetchWaveData(wave_);
     data_.FrameCounter = frameCount_.fetch_add(1, std::memory_order_relaxed) + 1;
@@ -165,9 +218,15 @@ void TSONIQUE_VIS_PLUGIN_Thread::RenderVisFrame()
         }
     if (info->RequiredData & vdClearPicture)
         for (int y = 0; y < VisRenderHeight; ++y)
-            std::fill_n(VisPixelBuffer.get() + static_cast<std::size_t>(y) * VisRenderPitch, VisRenderWidth, 0u);
-    if (info->Render &&
-        (info->Render(VisPixelBuffer.get(), VisRenderWidth, VisRenderHeight, VisRenderPitch, &data_) & 0xFF) == 1)
+            std::fill_n(pixels_ + static_cast<std::size_t>(y) * VisRenderPitch, VisRenderWidth, 0u);
+    if (!info->Render)
+        return;
+    std::int32_t result = 0;
+    auto render = [&] { result = info->Render(pixels_, VisRenderWidth, VisRenderHeight, VisRenderPitch, &data_); };
+    const bool completed = RunGuarded(render);
+    CountFault(!completed);
+    // A frame whose Render faulted is dropped.
+    if (completed && (result & 0xFF) == 1)
         HandOver();
 }
 
@@ -184,17 +243,46 @@ void TSONIQUE_VIS_PLUGIN_Thread::HandOver()
 }
 
 // The plug-in's record when it is sound: readable, a terminated name, every entry inside
-// the library.
+// the library. Older plug-ins' records end after OpenSettings: Clicked is read only when it
+// may be called (Version above 0), Deinit never.
 bool CheckedVisPluginInfo(TQueryModule Query, VisPluginInfo& Info, std::string& Name)
 {
-    const void* record = Query();
-    return ReadPluginRecord(record, Info) && ReadPluginText(Info.PluginName, Name) &&
+    const auto* record = static_cast<const unsigned char*>(static_cast<const void*>(Query()));
+    Info = {};
+    return record && ReadPluginMemory(record, &Info, offsetof(VisPluginInfo, Deinit)) &&
+           (Info.Version == 0 ||
+            ReadPluginMemory(record + offsetof(VisPluginInfo, Clicked), &Info.Clicked, sizeof Info.Clicked)) &&
+           ReadPluginText(Info.PluginName, Name) &&
            PluginOwnsEntries(reinterpret_cast<const void*>(Query), Info.Initialize, Info.Render, Info.SaveSettings,
-                             Info.OpenSettings, Info.Deinit, Info.Clicked);
+                             Info.OpenSettings, Info.Clicked);
 }
 
 // "*.svp", any letter case.
 bool IsVisPluginFileName(const std::string& FileName) { return UpperCase(ExtractFileExt(FileName)) == ".SVP"; }
+
+// A thread left inside the plug-in may still run its code: the library stays loaded and its
+// settings are not asked for.
+void AbandonVisPlugin()
+{
+    VisInitialised = false;
+    VisLibrary = nullptr;
+    CurrentVisPluginInfo = nullptr;
+    CurrentVisPluginName.clear();
+}
+
+// The plug-in of that start faulted too often: it is stopped as the window's close button does,
+// unless it was stopped or restarted meanwhile.
+void StopWithdrawnVisPlugin(unsigned Generation)
+{
+    if (!VisThreadRunning || Generation != VisThreadGeneration)
+        return;
+    const std::string path = CurrentVisPluginPath;
+    if (SoniqueVisPluginRenderingForm && SoniqueVisPluginRenderingForm->isVisible())
+        SoniqueVisPluginRenderingForm->VisExCloseWindowButtonClick(nullptr);
+    else
+        StopVisPlugin();
+    ReportWithdrawnPlugin(path);
+}
 
 void* OpenVisPluginLibrary(const std::string& Path)
 {
@@ -206,25 +294,42 @@ TQueryModule QueryModuleOf(void* Library)
     return reinterpret_cast<TQueryModule>(PluginSymbol(Library, "QueryModule"));
 }
 
-// The plug-in writes its settings into a copy of "vis.ini", which then replaces the file.
+// Error names the file and says why.
+void ReportVisIniNotWritten(const std::string& Error)
+{
+    MessageDlg(ApplicationTitle(), "Cannot write the visualisation settings file " + Error, TMessageKind::mkError);
+}
+
+// The plug-in writes its settings into a copy of "vis.ini", which then replaces the file. A
+// file that exists but cannot be read is never replaced.
 void SaveVisSettings(void (*Save)(const char*))
 {
     const std::string ini = VisIniFile();
     std::string before;
-    const bool existed = ReadFileBytes(ini, before) == TextReadResult::Ok;
+    const TextReadResult read = ReadFileBytes(ini, before);
+    if (read == TextReadResult::Unreadable) {
+        ReportVisIniNotWritten(ini + ": it cannot be read");
+        return;
+    }
     std::string temp = ini + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
-    if (fd < 0)
+    if (fd < 0) {
+        ReportVisIniNotWritten(ini + ": " + std::strerror(errno));
         return;
+    }
+    errno = 0;
     const bool copied = ::write(fd, before.data(), before.size()) == static_cast<ssize_t>(before.size());
+    const int copyError = errno != 0 ? errno : ENOSPC;  // a short write is a full disk
     ::close(fd);
     std::string after;
-    if (copied) {
+    if (!copied) {
+        ReportVisIniNotWritten(ini + ": " + std::strerror(copyError));
+    } else {
         Save(temp.c_str());
-        if (ReadFileBytes(temp, after) == TextReadResult::Ok && (after != before || !existed)) {
+        if (ReadFileBytes(temp, after) == TextReadResult::Ok && (after != before || read == TextReadResult::Missing)) {
             std::string error;
             if (!WriteFileAtomically(ini, after, &error))
-                MessageDlg(ApplicationTitle(), "Cannot write " + ini + " " + error, TMessageKind::mkError);
+                ReportVisIniNotWritten(error);
         }
     }
     ::unlink(temp.c_str());
@@ -312,7 +417,8 @@ void StartVisPlugin()
     InitVisPlugin();
     VisPixelBuffer = std::make_unique<std::uint32_t[]>(VisPixelBufferPixels);
     CreateVisFrameBitmap();
-    VisThread = std::make_unique<TSONIQUE_VIS_PLUGIN_Thread>(VisInitialised);
+    VisThread = std::make_unique<TSONIQUE_VIS_PLUGIN_Thread>(VisInitialised, *CurrentVisPluginInfo,
+                                                             VisPixelBuffer.get(), ++VisThreadGeneration);
     VisThreadRunning = true;
 }
 
@@ -320,10 +426,17 @@ void StopVisPlugin()
 {
     if (!VisThreadRunning)
         return;
-    VisThread.reset();  // asks it to end and waits; a waiting hand-over is dropped
-    VisPixelBuffer.reset();
+    // A waiting hand-over is dropped.
+    if (VisThread->Finish(VisStopWait)) {
+        VisThread.reset();
+        VisPixelBuffer.reset();
+        UnloadVisPlugin();
+    } else {
+        VisThread->Abandon();
+        AbandonedVisThreads->push_back({VisThread.release(), VisPixelBuffer.release()});
+        AbandonVisPlugin();
+    }
     VisFrameBitmap = QImage();
-    UnloadVisPlugin();
     VisThreadRunning = false;
 }
 

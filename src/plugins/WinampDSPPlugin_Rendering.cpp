@@ -1,5 +1,6 @@
 #include "plugins/WinampDSPPlugin_Rendering.h"
 
+#include "audio/BASSCallbacks.h"
 #include "audio/KestrovanAudioApi.h"
 #include "platform/Conversions.h"
 #include "platform/Paths.h"
@@ -69,6 +70,21 @@ DSPPluginModule* CheckedModule(const DSPPluginHeader& Header, const void* Export
 
 void PublishEnabled() { DSPPluginEnabled = DSPModuleInitialised; }
 
+// The bridge gave up on a module that kept faulting: the plug-in is stopped as the
+// preferences' stop command does, unless it changed meanwhile.
+void StopWithdrawnDSPModule(DSPPluginModule* Module)
+{
+    PostToGUIThread([Module] {
+        if (!DSPRunning || SelectedDSPModule != Module)
+            return;
+        const std::string path = CurrentDSPPluginPath;
+        if (DSPPluginEnabled)
+            AudioRemoveDSPPlugin();
+        StopDSP();
+        ReportWithdrawnPlugin(path);
+    });
+}
+
 }  // namespace
 
 void LoadDSPPlugin()
@@ -115,7 +131,7 @@ void QueryDSPPlugin()
 void SelectDSPModule(std::int32_t Index, void* ParentWindow)
 {
     // A module reaches the engine only once its Init succeeded.
-    CurrentDSPModule.store(nullptr, std::memory_order_release);
+    SetCurrentDSPModule(nullptr);
     SelectedDSPModule = DSPLibrary ? CheckedModule(DSPHeader, DSPExport, Index) : nullptr;
     if (!SelectedDSPModule)
         return;
@@ -132,7 +148,7 @@ void InitDSPModule()
         SelectedDSPModule->Init(SelectedDSPModule) == 0) {
         DSPModuleInitialised = true;
         DSPResult = true;
-        CurrentDSPModule.store(SelectedDSPModule, std::memory_order_release);
+        SetCurrentDSPModule(SelectedDSPModule);
     }
     PublishEnabled();
 }
@@ -152,7 +168,7 @@ void QuitDSPModule()
 {
     DSPResult = false;
     if (DSPModuleInitialised && SelectedDSPModule) {
-        CurrentDSPModule.store(nullptr, std::memory_order_release);
+        SetCurrentDSPModule(nullptr);
         if (SelectedDSPModule->Quit)
             SelectedDSPModule->Quit(SelectedDSPModule);
         DSPModuleInitialised = false;
@@ -165,7 +181,7 @@ void UnloadDSPPlugin()
 {
     if (DSPLibrary) {
         QuitDSPModule();
-        CurrentDSPModule.store(nullptr, std::memory_order_release);
+        SetCurrentDSPModule(nullptr);
         ClosePluginLibrary(DSPLibrary);
     }
     DSPModuleInitialised = false;
@@ -173,7 +189,7 @@ void UnloadDSPPlugin()
     DSPHeader = {};
     DSPExport = nullptr;
     SelectedDSPModule = nullptr;
-    CurrentDSPModule.store(nullptr, std::memory_order_release);
+    SetCurrentDSPModule(nullptr);
     DSPPluginEnabled = false;
 }
 
@@ -212,4 +228,5 @@ void InitializeDSPPluginHost()
     DSPRunning = false;
     DSPModuleInitialised = false;
     DSPPluginEnabled = false;
+    DSPModuleWithdrawn = StopWithdrawnDSPModule;
 }

@@ -123,7 +123,8 @@ void TDeckForm::FormCreate(QObject*)
 {
     ApplicationClosing = false;
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        if (state == Qt::ApplicationInactive)
+        // While the player closes, the windows it would restyle may be gone already.
+        if (state == Qt::ApplicationInactive && !ApplicationClosing)
             RunHandler([this] { AppDeactivate(); });
     });
     MainWindowHandle = reinterpret_cast<TWindowHandle>(winId());
@@ -198,11 +199,12 @@ void TDeckForm::LoadSettingsFile()
 
 void TDeckForm::WriteSettingsFile()
 {
-    if (!SettingsFileWritable)
-        return;
     std::string error;
-    if (!WriteTextLines(SettingsFileName(), SettingsList, &error))
-        MessageDlg(ApplicationTitle(), "Cannot write the settings file " + error, TMessageKind::mkError);
+    if (!SettingsFileWritable)
+        error = UnreadableFileKeptError(SettingsFileName());
+    else if (WriteTextLines(SettingsFileName(), SettingsList, &error))
+        return;
+    MessageDlg(ApplicationTitle(), "Cannot write the settings file " + error, TMessageKind::mkError);
 }
 
 void TDeckForm::InitializeDeckDisplays()

@@ -202,6 +202,9 @@ void TDeckForm::SelectSkin()
     }
     ClearTextWindows();
     SplitSkinPath(SkinPath, SkinsFolder, SkinName);
+    // The settings name the skin that was loaded, also when the caller restores the saved state.
+    SavedSkinsFolder = SkinsFolder;
+    SavedSkinName = SkinName;
     ShowAllWindows();
 }
 

@@ -136,7 +136,10 @@ bool TID3v1::SaveToFile(const std::string& FileName)
     if (!file.Open(FileName, true) || !ReadLastBlock(file, last))
         return false;
     const std::int64_t at = HasMarker(last) ? file.Size() - static_cast<std::int64_t>(kBlockSize) : file.Size();
-    return file.WriteRegion(at, std::string_view(block.Bytes, kBlockSize));
+    if (!file.WriteRegion(at, std::string_view(block.Bytes, kBlockSize)))
+        return false;
+    ReadFromFile(FileName);
+    return true;
 }
 
 bool TID3v1::RemoveFromFile(const std::string& FileName)
@@ -145,9 +148,10 @@ bool TID3v1::RemoveFromFile(const std::string& FileName)
     ID3v1Block last;
     if (!file.Open(FileName) || !ReadLastBlock(file, last))
         return false;
-    if (!HasMarker(last))
-        return true;
     TagFile writable;
-    return writable.Open(FileName, true) && writable.Size() == file.Size() &&
-           writable.Truncate(file.Size() - static_cast<std::int64_t>(kBlockSize));
+    if (HasMarker(last) && !(writable.Open(FileName, true) && writable.Size() == file.Size() &&
+                             writable.Truncate(file.Size() - static_cast<std::int64_t>(kBlockSize))))
+        return false;
+    ResetData();
+    return true;
 }

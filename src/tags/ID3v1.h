@@ -21,8 +21,9 @@ public:
     // True when the file's last 128 bytes could be read; TagFound tells whether they were a tag.
     bool ReadFromFile(const std::string& FileName);
     // Overwrites the existing tag in place, or appends one; a failure leaves the file as it was.
+    // A saved file is read again, so the object then holds what the file holds.
     bool SaveToFile(const std::string& FileName);
-    // True also when there is no tag to remove.
+    // True also when there is no tag to remove. Afterwards the object is empty.
     bool RemoveFromFile(const std::string& FileName);
 
     bool TagFound() const { return tagFound_; }

@@ -187,30 +187,32 @@ bool HasEmptyDescription(std::string_view comment)
 {
     if (comment.size() < 5)
         return comment.size() == 4;
-    const bool wide = comment[0] == 1 || comment[0] == 2;
     std::string_view description = comment.substr(4);
-    if (wide && description.size() >= 2 &&
-        (description.substr(0, 2) == "\xFF\xFE" || description.substr(0, 2) == "\xFE\xFF"))
+    if (comment[0] != 1 && comment[0] != 2)
+        return description[0] == 0;
+    if (description.size() >= 2 && (description.substr(0, 2) == "\xFF\xFE" || description.substr(0, 2) == "\xFE\xFF"))
         description.remove_prefix(2);
-    return description.empty() || description[0] == 0 || (wide && description.size() < 2);
+    return description.size() < 2 || (description[0] == 0 && description[1] == 0);
 }
 
-// The comment is the last comment frame without a content description, else the last one.
+// The comment other tools show: the first comment frame without a content description in
+// "eng", else the first without a description; -1 when there is none.
 std::ptrdiff_t CommentFrame(const std::vector<Frame>& frames, std::uint8_t version)
 {
     const std::string id = version == 2 ? kSlots[sComment].ShortID : kSlots[sComment].LongID;
-    std::ptrdiff_t last = -1, plain = -1;
+    std::ptrdiff_t first = -1;
     for (std::size_t i = 0; i < frames.size(); ++i) {
         if (frames[i].ID != id)
             continue;
         const std::optional<std::string> content = TextContent(frames[i], version);
-        if (!content)
+        if (!content || !HasEmptyDescription(*content))
             continue;
-        last = static_cast<std::ptrdiff_t>(i);
-        if (HasEmptyDescription(*content))
-            plain = last;
+        if (content->compare(1, 3, "eng") == 0)
+            return static_cast<std::ptrdiff_t>(i);
+        if (first < 0)
+            first = static_cast<std::ptrdiff_t>(i);
     }
-    return plain >= 0 ? plain : last;
+    return first;
 }
 
 std::string DecodeText(std::uint8_t encoding, std::string_view bytes)
@@ -308,11 +310,11 @@ std::string TextFrameData(std::string_view text)
     return encoding + bytes;
 }
 
-std::string CommentFrameData(std::string_view text)
+std::string CommentFrameData(std::string_view text, std::string_view language)
 {
     char encoding;
     const std::string bytes = EncodedText(text, encoding);
-    return encoding + std::string("eng") + std::string(encoding ? 2 : 1, '\0') + bytes;
+    return encoding + std::string(language) + std::string(encoding ? 2 : 1, '\0') + bytes;
 }
 
 // A link is stored as ISO-8859-1; characters beyond it are percent-encoded.
@@ -338,7 +340,25 @@ const char* WrittenID(Slot slot, std::uint8_t version)
     return (slot == sYear && version == 4) ? "TDRC" : kSlots[slot].LongID;
 }
 
-// Puts the new data of one field's frame in place of the old one(s); empty data removes them.
+// The frame the reader takes for a field only when the field's own frame gives nothing.
+std::optional<Slot> FallbackSlot(TID3v2::TextField field)
+{
+    switch (field) {
+    case TID3v2::tfTitle: return sGroup;
+    case TID3v2::tfArtist: return sOriginalArtist;
+    case TID3v2::tfAlbum: return sOriginalAlbum;
+    case TID3v2::tfYear: return sRecordingTime;
+    default: return std::nullopt;
+    }
+}
+
+template <typename Pred>
+void EraseFrames(std::vector<Frame>& frames, Pred pred)
+{
+    frames.erase(std::remove_if(frames.begin(), frames.end(), pred), frames.end());
+}
+
+// Puts the new data of one text field's frame in place of the old one(s); empty data removes them.
 void ReplaceFrames(std::vector<Frame>& frames, Slot slot, std::uint8_t version, std::string data)
 {
     auto matches = [&](const Frame& f) {
@@ -347,28 +367,59 @@ void ReplaceFrames(std::vector<Frame>& frames, Slot slot, std::uint8_t version, 
         return f.ID == kSlots[slot].LongID;
     };
     std::ptrdiff_t at = -1;
-    if (slot == sComment || slot == sLink) {
-        // The frame that was read; other comments and links stay.
-        if (slot == sComment) {
-            at = CommentFrame(frames, version);
-        } else {
-            for (std::size_t i = frames.size(); i-- > 0 && at < 0;)
-                if (matches(frames[i]))
-                    at = static_cast<std::ptrdiff_t>(i);
+    for (std::size_t i = frames.size(); i-- > 0;)
+        if (matches(frames[i])) {
+            frames.erase(frames.begin() + static_cast<std::ptrdiff_t>(i));
+            at = static_cast<std::ptrdiff_t>(i);
         }
-        if (at >= 0)
-            frames.erase(frames.begin() + at);
-    } else {
-        for (std::size_t i = frames.size(); i-- > 0;)
-            if (matches(frames[i])) {
-                frames.erase(frames.begin() + static_cast<std::ptrdiff_t>(i));
-                at = static_cast<std::ptrdiff_t>(i);
-            }
+    if (!data.empty())
+        frames.insert(at >= 0 ? frames.begin() + at : frames.end(), Frame {WrittenID(slot, version), 0, std::move(data)});
+}
+
+bool IsPlainComment(const Frame& frame, std::uint8_t version)
+{
+    const std::optional<std::string> content = frame.ID == kSlots[sComment].LongID ? TextContent(frame, version) : std::nullopt;
+    return content && HasEmptyDescription(*content);
+}
+
+// The comment is written in the language of the frame it was read from ("eng" when there was
+// none), ahead of every other comment without a description, so that the tools that take the
+// first one show it too; no other such comment in that language stays. A cleared comment
+// removes every comment without a description, so that none is read in its place.
+void ReplaceComment(std::vector<Frame>& frames, std::uint8_t version, const std::string& text)
+{
+    const std::ptrdiff_t read = CommentFrame(frames, version);
+    const std::string language = read >= 0 ? TextContent(frames[static_cast<std::size_t>(read)], version)->substr(1, 3) : "eng";
+    const Frame comment {kSlots[sComment].LongID, 0, CommentFrameData(text, language)};
+    std::vector<Frame> kept;
+    bool written = text.empty();
+    for (Frame& frame : frames) {
+        const bool plain = IsPlainComment(frame, version);
+        if (plain && !written) {
+            kept.push_back(comment);
+            written = true;
+        }
+        if (!plain || (!text.empty() && TextContent(frame, version)->compare(1, 3, language) != 0))
+            kept.push_back(std::move(frame));
     }
-    if (data.empty())
-        return;
-    Frame frame {WrittenID(slot, version), 0, std::move(data)};
-    frames.insert(at >= 0 ? frames.begin() + at : frames.end(), std::move(frame));
+    if (!written)
+        kept.push_back(comment);
+    frames = std::move(kept);
+}
+
+// The link goes into the frame it was read from (the last readable one) or a new one; a
+// cleared link removes every link the reader could take instead.
+void ReplaceLink(std::vector<Frame>& frames, std::uint8_t version, const std::string& url)
+{
+    auto readable = [&](const Frame& f) { return f.ID == kSlots[sLink].LongID && TextContent(f, version); };
+    if (url.empty())
+        return EraseFrames(frames, readable);
+    const auto last = std::find_if(frames.rbegin(), frames.rend(), readable);
+    Frame frame {kSlots[sLink].LongID, 0, LinkFrameData(url)};
+    if (last != frames.rend())
+        *last = std::move(frame);
+    else
+        frames.push_back(std::move(frame));
 }
 
 std::string AssembleTag(const std::vector<Frame>& frames, std::uint8_t version, std::int64_t totalSize)
@@ -407,6 +458,7 @@ void TID3v2::ResetData()
     for (std::size_t i = 0; i < tfCount; ++i) {
         text_[i].clear();
         readText_[i].clear();
+        readFromFallback_[i] = false;
     }
 }
 
@@ -436,17 +488,21 @@ bool TID3v2::ReadFromFile(const std::string& FileName)
     }
     if (const std::ptrdiff_t comment = CommentFrame(tag.Frames, tag.MajorVersion); comment >= 0)
         slots[sComment] = TextContent(tag.Frames[static_cast<std::size_t>(comment)], tag.MajorVersion)->substr(0, kFrameReadLimit);
-    auto textOf = [&](Slot first, Slot fallback) {
-        std::string text = DecodeFrameText(slots[first]);
-        return text.empty() ? DecodeFrameText(slots[fallback]) : text;
+    auto textOf = [&](TextField field) {
+        std::string text = DecodeFrameText(slots[kFieldSlot[field]]);
+        if (const std::optional<Slot> fallback = FallbackSlot(field); text.empty() && fallback) {
+            text = DecodeFrameText(slots[*fallback]);
+            if (field == tfYear)
+                text = FirstChars(text, 4);  // the year of a recording time
+            readFromFallback_[field] = !text.empty();
+        }
+        return text;
     };
-    text_[tfTitle] = textOf(sTitle, sGroup);
-    text_[tfArtist] = textOf(sArtist, sOriginalArtist);
-    text_[tfAlbum] = textOf(sAlbum, sOriginalAlbum);
+    text_[tfTitle] = textOf(tfTitle);
+    text_[tfArtist] = textOf(tfArtist);
+    text_[tfAlbum] = textOf(tfAlbum);
     track_ = ParseTrackNumber(slots[sTrack]);
-    text_[tfYear] = DecodeFrameText(slots[sYear]);
-    if (text_[tfYear].empty())
-        text_[tfYear] = FirstChars(DecodeFrameText(slots[sRecordingTime]), 4);
+    text_[tfYear] = textOf(tfYear);
     text_[tfGenre] = StripGenreReference(slots[sGenre]);
     text_[tfComment] = DecodeDescribedText(slots[sComment], true);
     text_[tfComposer] = DecodeFrameText(slots[sComposer]);
@@ -472,13 +528,18 @@ bool TID3v2::SaveToFile(const std::string& FileName)
     for (std::size_t f = 0; f < tfCount; ++f) {
         if (keep && text_[f] == readText_[f])
             continue;
+        // A fallback frame would be read in place of a cleared field, and one the value came
+        // from gives way to the field's own frame.
+        const std::optional<Slot> fallback = FallbackSlot(static_cast<TextField>(f));
+        if (fallback && (text_[f].empty() || readFromFallback_[f]))
+            EraseFrames(frames, [&](const Frame& frame) { return frame.ID == kSlots[*fallback].LongID; });
         const Slot slot = kFieldSlot[f];
-        std::string data;
-        if (!text_[f].empty())
-            data = slot == sComment ? CommentFrameData(text_[f])
-                   : slot == sLink  ? LinkFrameData(text_[f])
-                                    : TextFrameData(text_[f]);
-        ReplaceFrames(frames, slot, version, std::move(data));
+        if (slot == sComment)
+            ReplaceComment(frames, version, text_[f]);
+        else if (slot == sLink)
+            ReplaceLink(frames, version, text_[f]);
+        else
+            ReplaceFrames(frames, slot, version, text_[f].empty() ? std::string() : TextFrameData(text_[f]));
     }
     if (!keep || track_ != readTrack_)
         ReplaceFrames(frames, sTrack, version, track_ > 0 ? TextFrameData(IntToStr(track_)) : std::string());
@@ -491,15 +552,19 @@ bool TID3v2::SaveToFile(const std::string& FileName)
     const std::int64_t totalSize = mustRebuild ? std::max(kRebuiltTagSize, framesSize) : old.Size;
     const std::string tag = AssembleTag(frames, version, totalSize);
 
-    if (!mustRebuild) {
-        TagFile file;
-        return file.Open(FileName, true) && file.WriteRegion(0, tag);
-    }
-    return RebuildFile(FileName, tag, old.Found ? old.Size : 0);
+    TagFile file;
+    const bool saved = mustRebuild ? RebuildFile(FileName, tag, old.Found ? old.Size : 0)
+                                   : file.Open(FileName, true) && file.WriteRegion(0, tag);
+    if (saved)
+        ReadFromFile(FileName);
+    return saved;
 }
 
 bool TID3v2::RemoveFromFile(const std::string& FileName)
 {
     TagInfo old;
-    return ReadTag(FileName, old) && old.Found && RebuildFile(FileName, std::string_view(), old.Size);
+    if (!ReadTag(FileName, old) || !old.Found || !RebuildFile(FileName, std::string_view(), old.Size))
+        return false;
+    ResetData();
+    return true;
 }

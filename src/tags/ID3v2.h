@@ -13,9 +13,10 @@ public:
     // True when the first 10 bytes could be read; TagFound tells whether they were a header.
     bool ReadFromFile(const std::string& FileName);
     // Replaces the frames of the fields that differ from what the last read gave (every
-    // non-empty field when the file had no 2.3/2.4 tag) and keeps all other frames.
+    // non-empty field when the file had no 2.3/2.4 tag) and keeps all other frames. A saved
+    // file is read again, so the object then holds what the file holds.
     bool SaveToFile(const std::string& FileName);
-    // False also when the file has no tag.
+    // False also when the file has no tag. A removal leaves the object empty.
     bool RemoveFromFile(const std::string& FileName);
 
     bool TagFound() const { return tagFound_; }
@@ -63,4 +64,6 @@ private:
     // not written back.
     std::array<std::string, tfCount> readText_;
     std::uint16_t readTrack_;
+    // The field was read from its fallback frame (TIT1 for the title, ...).
+    std::array<bool, tfCount> readFromFallback_;
 };

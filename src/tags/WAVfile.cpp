@@ -48,7 +48,9 @@ bool TWAVfile::ReadFromFile(const std::string& FileName)
         return false;
     if (std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0)
         return true;
-    const std::int64_t size = std::min<std::int64_t>(Le32(riff + 4) + std::int64_t(8), file.Size());
+    // Writers that cannot seek back leave the RIFF size 0 (or 0xFFFFFFFF): the file's end bounds it.
+    const std::uint32_t riffSize = Le32(riff + 4);
+    const std::int64_t size = riffSize == 0 ? file.Size() : std::min<std::int64_t>(riffSize + std::int64_t(8), file.Size());
 
     // Walks the chunks, word-aligned, up to the data chunk.
     bool formatFound = false;

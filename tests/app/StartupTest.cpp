@@ -105,13 +105,14 @@ TEST_F(Startup, ADamagedSettingsFileIsReportedKeptAndRecreated)
     }
 }
 
-TEST_F(Startup, AnUnreadableSettingsFileIsNeverOverwritten)
+TEST_F(Startup, AnUnreadableSettingsFileIsNeverOverwrittenAndThatIsReportedAtExit)
 {
     // A folder in the file's place cannot be read (permissions cannot stop root).
     std::filesystem::create_directory(settings);
     std::filesystem::create_directory(playlist);
     Start();
     EXPECT_EQ(DeckForm->SavedSkinName, "Default");
+    Messages().Expect(ApplicationTitle(), "Cannot write the settings file " + UnreadableFileKeptError(settings));
     FreeAllForms();
     EXPECT_TRUE(DirectoryExists(settings));
     EXPECT_TRUE(DirectoryExists(playlist));

@@ -106,27 +106,72 @@ TEST_F(CddbHttp, AMatchListWithNoChoiceEndsAsNoMatch)
     EXPECT_EQ(server.Requests().size(), 1u);
 }
 
-TEST_F(CddbHttp, HostileAndMalformedRepliesAreSkipped)
+TEST_F(CddbHttp, AQueryWithoutAValidMatchFindsNothing)
 {
     const std::string bodies[] = {
         "210 Found exact matches\r\n../../x 0c016602 A\r\nrock ../../../x B\r\nrock 0c016602/.. C\r\n"
         "Rock 0c016602 D\r\nrock 0c0166020 E\r\n<html><body>Oops</body></html>\r\n2x0 odd\r\n\r\n.\r\n",
-        "<!DOCTYPE html>\r\n<html><head><title>500</title></head></html>\r\n",
+        "211 Found inexact matches\r\n.\r\n",
         "200 ../x 0c016602 A / B\r\n",
-        std::string("\0\xff\x80 200", 7),
+        "200 rock 0c01660 A / B\r\n",
     };
     for (const std::string& body : bodies) {
         SetUp();
         Answer(200, body);
-        EXPECT_EQ(cddb->HttpQuery(), 0);
-        EXPECT_EQ(cddb->Matches[0], "");
-        EXPECT_NE(cddb->State, 3);
+        EXPECT_EQ(cddb->HttpQuery(), 0) << body;
+        EXPECT_EQ(cddb->State, 5) << body;
+        EXPECT_EQ(status.back(), "No match found") << body;
+        ASSERT_EQ(matchLists.size(), 1u) << body;
+        EXPECT_EQ(matchLists[0][0], "") << body;
         // Nothing the reply named can be read or saved.
         EXPECT_EQ(cddb->HttpRead(), -1);
         cddb->SaveLocal();
         for (const std::string& file : Files())
             EXPECT_TRUE(file == "LocalCDDatabase/LocalCDDB.so" || file == "LocalCDDatabase/misc/0c016602") << file;
+        matchLists.clear();
     }
+}
+
+TEST_F(CddbHttp, ACompletedRequestWithNothingUsableFails)
+{
+    const auto raw = [](int status, const std::string& body, const std::string& headers = "") {
+        return "HTTP/1.0 " + std::to_string(status) + " Status\r\n" + headers + "Content-Length: " +
+               std::to_string(body.size()) + "\r\n\r\n" + body;
+    };
+    const std::string exact = "200 rock 0c016602 A / B\r\n";
+    const struct {
+        std::string raw;
+        const char* what;
+    } cases[] = {
+        {raw(200, ""), "an empty body"},
+        {raw(204, ""), "no content"},
+        {raw(302, exact, "Location: /moved\r\n"), "a redirect"},
+        {raw(200, "2000000000000 Found exact match\r\nrock 0c016602 A / B\r\n.\r\n"), "a huge code"},
+        {raw(200, "2101 Found exact matches\r\nrock 0c016602 A / B\r\n.\r\n"), "a four-digit code"},
+        {raw(200, "2x0 odd\r\n"), "an unparsable code"},
+        {raw(200, "<!DOCTYPE html>\r\n<html><head><title>500</title></head></html>\r\n"), "a web page"},
+        {raw(200, std::string("\0\xff\x80 200", 7)), "binary bytes"},
+        {raw(200, std::string("200 rock 0c016602 A\0 / B\r\n", 26)), "a NUL byte in a match"},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        {
+            std::lock_guard lock(mutex);
+            reply = c.raw;
+        }
+        const std::size_t sent = server.Requests().size();
+        EXPECT_EQ(cddb->HttpQuery(), -1) << c.what;
+        EXPECT_EQ(cddb->HttpSites(), -1) << c.what;
+        EXPECT_EQ(status.back(), "CDDB Component Internal Error: THttpCli.Get failed") << c.what;
+        EXPECT_EQ(cddb->State, -1) << c.what;
+        EXPECT_EQ(cddb->Matches[0], "") << c.what;
+        EXPECT_TRUE(matchLists.empty()) << c.what;
+        EXPECT_EQ(server.Requests().size(), sent + 2) << c.what;  // a redirect is not followed
+    }
+    SetUp();
+    Answer(302, "200 OK, submission has been sent.\r\n");
+    EXPECT_EQ(cddb->HttpSubmit(), -1);
+    EXPECT_EQ(status.back(), "CDDB Component Internal Error: THttpCli.Post failed");
 }
 
 TEST_F(CddbHttp, RefusedAndFailedRequests)
@@ -197,6 +242,22 @@ TEST_F(CddbHttp, AFailedReadLeavesTheInformationAlone)
     EXPECT_TRUE(Reported("Specified CDDB entry not found"));
     EXPECT_EQ(cddb->State, 13);
     EXPECT_EQ(Files(), std::vector<std::string>{"LocalCDDatabase/LocalCDDB.so"});
+
+    // Whole replies whose entry is empty, of another disc or refused by the library.
+    const std::string head = "210 rock 0c016602 follows\r\n# xmcd\r\n";
+    for (const std::string& entry : {std::string(), std::string("DISCID=0c016603\r\nDTITLE=Other / Disc\r\n"),
+                                     std::string("DISCID=zz\r\nDTITLE=Bad / Id\r\n"),
+                                     std::string("DISCID=0c016603,0c0166021\r\nDTITLE=Near / Miss\r\n"),
+                                     std::string("DISCID=0c016602\r\nTTITLE0=No disc title\r\n")}) {
+        status.clear();
+        Answer(200, head + entry + ".\r\n");
+        EXPECT_EQ(cddb->HttpRead(), -1) << entry;
+        EXPECT_EQ(cddb->CDInfo, before) << entry;
+        EXPECT_TRUE(Reported("The entry is corrupt")) << entry;
+    }
+    Answer(200, head + "DISCID=0c016601, 0C016602\r\nDTITLE=Listed / Second\r\n.\r\n");
+    EXPECT_EQ(cddb->HttpRead(), 0);
+    EXPECT_EQ(cddb->CDInfo.Artist, "Listed");
 }
 
 TEST_F(CddbHttp, Sites)

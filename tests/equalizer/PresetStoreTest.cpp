@@ -176,6 +176,7 @@ TEST_F(PresetStore, AFileThatCannotBeReadIsNeverReplaced)
     LoadUserPresetsFile(path, list);
     ExpectEmptyUserSlots();
     EQPresets.Presets[10].Name = "Mine";
+    Messages().Expect(ApplicationTitle(), "Cannot write the presets file " + UnreadableFileKeptError(path));
     SaveUserPresetsFile(path, list);
     EXPECT_TRUE(std::filesystem::is_fifo(path));
     EXPECT_FALSE(std::filesystem::exists(path + ".bak"));
@@ -197,12 +198,13 @@ TEST_F(PresetStore, ApplyingAPresetKeepsTheSlidersInRangeAndReadingTakesThemBack
     EXPECT_EQ(read.Bands, (std::array<std::int32_t, 10>{0, 0, 100, 100, 50, 50, 50, 50, 50, 99}));
 }
 
-TEST_F(PresetStore, AFailedWriteAtStartUpIsReportedAndTheStoreStillBuilt)
+TEST_F(PresetStore, AFailedWriteAtStartUpAndAtExitIsReportedOnceEach)
 {
     const std::string nowhere = dir.file("missing/quorvel.eqp");
     Messages().Expect(ApplicationTitle(), "Cannot write the presets file " + nowhere + ": No such file or directory");
     LoadUserPresetsFile(nowhere, list);
     Messages().VerifyAndClear();
     ExpectEmptyUserSlots();
-    SaveUserPresetsFile(nowhere, list);  // at exit: dropped without a message
+    Messages().Expect(ApplicationTitle(), "Cannot write the presets file " + nowhere + ": No such file or directory");
+    SaveUserPresetsFile(nowhere, list);
 }

@@ -101,6 +101,27 @@ TEST(PlaylistLine, StorablePaths)
     EXPECT_FALSE(IsStorableInPlaylistLine("/m/;PL_SONGPATH_ID=.mp3"));
 }
 
+TEST(PlaylistLine, StorableTexts)
+{
+    const struct {
+        std::string text, storable;
+    } cases[] = {
+        {"One\nInjected", "One Injected"},
+        {"a\r\nb\tc\x7f", "a  b c "},
+        {std::string("nul\0byte", 8), "nul byte"},
+        {"The;PL_SONGTITLE_ID=Artist", "TheArtist"},
+        {";PL_SONG;PL_SONGARTIST_ID=PATH_ID=x", "x"},  // taking one out joins another
+        {"Caf\xC3\xA9 ;PL_ 99%", "Caf\xC3\xA9 ;PL_ 99%"},
+    };
+    for (const auto& c : cases) {
+        const std::string storable = StorableInPlaylistLine(c.text);
+        EXPECT_EQ(storable, c.storable) << c.text;
+        std::string line = MakePlaylistLine("/dev/sr0/Track01.cda");
+        SetSongTitle(storable, line);
+        EXPECT_EQ(GetSongTitle(line), c.storable) << c.text;
+    }
+}
+
 TEST(PadWithSpaces, AppendsNeverCuts)
 {
     const struct {

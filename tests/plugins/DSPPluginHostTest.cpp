@@ -3,12 +3,16 @@
 #include "plugins/WinampDSPPlugin_Rendering.h"
 
 #include "audio/KestrovanAudioApi.h"
+#include "platform/FaultGuard.h"
 #include "PluginFixture.h"
 #include "ProbeState.h"
 #include "shell/DeckSettings.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+
+#include <csignal>
 #include <vector>
 
 namespace {
@@ -192,6 +196,31 @@ TEST_F(DSPHost, TheProjectsWidenerSpreadsTheChannels)
     EXPECT_EQ(block[3], 500);
     EXPECT_EQ(block[4], 32767);  // clipped
     EXPECT_EQ(block[5], -32768);
+}
+
+// Only a fault of a plug-in's own code on a guarded call is caught: the same fault on a call
+// that is not guarded, or in the program's code on a guarded one, still ends the program.
+TEST_F(DSPHost, FaultsElsewhereStillEndThePlayer)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TDSPProbeState& probe = folders.DSPProbe(probePath);
+    CurrentDSPPluginPath = probePath;
+    StartDSP();
+    DSPPluginModule* module = CurrentDSPModule.load();
+    std::int16_t block[8] = {};
+    auto modify = [&] { module->ModifySamples(module, block, 2, 16, 2, 44100); };
+    probe.FaultSignal = SIGSEGV;
+
+    probe.FaultCalls = 1;
+    EXPECT_FALSE(RunGuarded(modify));
+    probe.FaultCalls = 1;
+    EXPECT_DEATH(modify(), "");
+    auto own = [] { std::raise(SIGSEGV); };  // sent, not raised by plug-in code
+    EXPECT_DEATH(RunGuarded(own), "");
+    void* page = ::mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    auto ownFault = [page] { *static_cast<volatile int*>(page) = 1; };
+    EXPECT_DEATH(RunGuarded(ownFault), "");
+    ::munmap(page, 4096);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // Init fails), or records that the host must refuse (PROBE_VARIANT).
 #include "plugins/WinAmpDSPPlugin_API.h"
 
+#include "ProbeFault.h"
 #include "ProbeState.h"
 
 #include <cstring>
@@ -28,6 +29,8 @@ std::int32_t Init(DSPPluginModule* module)
 std::int32_t ModifySamples(DSPPluginModule*, void* samples, std::int32_t count, std::int32_t bits, std::int32_t channels,
                            std::int32_t)
 {
+    if (State.FaultCalls > 0 && State.FaultCalls-- > 0)
+        RaiseFault(State.FaultSignal);
     State.Frames += count;
     auto* s = static_cast<std::int16_t*>(samples);
     if (bits == 16)

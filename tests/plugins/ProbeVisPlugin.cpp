@@ -2,11 +2,13 @@
 // records what the host does, or a record that the host must refuse.
 #include "plugins/SoniqueVisPlugin_API.h"
 
+#include "ProbeFault.h"
 #include "ProbeState.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <thread>
 
 namespace {
 
@@ -16,6 +18,12 @@ void Initialize() { ++State.Initialized; }
 
 std::int32_t Render(std::uint32_t* video, std::int32_t width, std::int32_t height, std::int32_t pitch, VisDataBlock* data)
 {
+    State.InRender = true;
+    while (State.Hold)
+        std::this_thread::yield();
+    State.InRender = false;
+    if (State.FaultCalls > 0 && State.FaultCalls-- > 0)
+        RaiseFault(State.FaultSignal);
     const int frame = ++State.Renders;
     State.Width = width;
     State.Height = height;
@@ -49,12 +57,24 @@ void Clicked(std::int32_t x, std::int32_t y, std::int32_t buttons)
 
 char Unterminated[MaxProbeText];
 
-#if PROBE_VARIANT == 0  // sound: waveform and spectrum, clicks
+#if PROBE_VARIANT == 0 || PROBE_VARIANT == 4  // sound: waveform and spectrum, clicks; 4: Render never returns
 VisPluginInfo Info{1, "Probe", vdWaveform | vdSpectrum, Initialize, Render, SaveSettings, OpenSettings, Deinit, Clicked};
 #elif PROBE_VARIANT == 1  // sound: no data, no clicks
 VisPluginInfo Info{0, "Plain Probe", 0, Initialize, Render, nullptr, nullptr, nullptr, Clicked};
 #elif PROBE_VARIANT == 2  // sound: clears the picture, no Initialize
 VisPluginInfo Info{1, "Lazy Probe", vdClearPicture, nullptr, Render, nullptr, nullptr, nullptr, nullptr};
+#elif PROBE_VARIANT == 3  // sound: the older record, ending after OpenSettings, followed by other data
+struct {
+    std::uint32_t Version;
+    const char* PluginName;
+    std::uint32_t RequiredData;
+    void (*Initialize)();
+    decltype(VisPluginInfo::Render) Render;
+    decltype(VisPluginInfo::SaveSettings) SaveSettings;
+    decltype(VisPluginInfo::OpenSettings) OpenSettings;
+    const void* After[2];
+} Older{0, "Older Probe", vdWaveform, Initialize, Render, nullptr, OpenSettings,
+        {reinterpret_cast<const void*>(0x1234), reinterpret_cast<const void*>(&std::abort)}};
 #elif PROBE_VARIANT == 10  // a name pointer into nowhere
 VisPluginInfo Info{1, reinterpret_cast<const char*>(16), 3, Initialize, Render, nullptr, nullptr, nullptr, nullptr};
 #elif PROBE_VARIANT == 11  // a name without a terminator
@@ -77,10 +97,18 @@ extern "C" __attribute__((visibility("default"))) VisPluginInfo* QueryModule()
 {
     return reinterpret_cast<VisPluginInfo*>(4096);
 }
+#elif PROBE_VARIANT == 3
+extern "C" __attribute__((visibility("default"))) VisPluginInfo* QueryModule()
+{
+    return reinterpret_cast<VisPluginInfo*>(&Older);
+}
 #elif PROBE_VARIANT != 30  // 30: no export
 extern "C" __attribute__((visibility("default"))) VisPluginInfo* QueryModule()
 {
     std::memset(Unterminated, 'A', sizeof Unterminated);
+#if PROBE_VARIANT == 4
+    State.Hold = true;
+#endif
     return &Info;
 }
 #endif

@@ -3,11 +3,14 @@
 #include "plugins/SoniqueVisPlugin_API.h"
 
 #include "audio/KestrovanAudioApi.h"
+#include "platform/FaultGuard.h"
+#include "platform/MessageService.h"
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
 #include "platform/ui/Graphics.h"
 #include "PluginFixture.h"
 #include "ProbeState.h"
+#include "MessageRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +18,17 @@
 #include <QElapsedTimer>
 #include <QImage>
 
+#include <dlfcn.h>
+#include <sys/fsuid.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <csignal>
+#include <cstdio>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <thread>
@@ -315,6 +327,155 @@ TEST_F(VisHost, TheDefaultPluginKeepsItsViewInVisIniBesideOtherSections)
     StartVisPlugin();  // reads the view back and writes it unchanged
     Stop();
     EXPECT_EQ(ReadAll(VisIniFile()), "[Other]\r\nKey=1\r\n[Quorvel Spectrum]\r\nView=1\r\n");
+}
+
+// The older record ends after OpenSettings; what follows it in the plug-in's memory is other
+// data, which is neither read as Deinit nor, for version 0, as Clicked.
+TEST_F(VisHost, LoadsAnOlderRecordThatEndsAfterOpenSettings)
+{
+    CurrentVisPluginPath = folders.AddProbe("VisPlugins", "vis_older.svp");
+    TVisProbeState& probe = folders.VisProbe(CurrentVisPluginPath);
+    QueryVisPluginPath = CurrentVisPluginPath;
+    QueryVisPlugin();
+    EXPECT_EQ(QueriedVisPluginName, "Older Probe");
+    StartVisPlugin();
+    ASSERT_NE(CurrentVisPluginInfo, nullptr);
+    EXPECT_EQ(CurrentVisPluginInfo->Deinit, nullptr);
+    EXPECT_EQ(CurrentVisPluginInfo->Clicked, nullptr);
+    EXPECT_EQ(probe.OpenedFrom, VisIniFile());
+    ASSERT_TRUE(RunUntil([] { return VisFrameCount() >= 3; }));
+    VisPluginClicked(1, 1, 1);
+    Stop();
+    EXPECT_GE(probe.Renders, 3);
+}
+
+// Each fault the processor raises inside the plug-in's Render.
+class VisHostFaults : public VisHost, public testing::WithParamInterface<int> {};
+
+TEST_P(VisHostFaults, AFaultingFrameIsDroppedAndTenInARowStopThePlugin)
+{
+    CurrentVisPluginPath = folders.AddProbe("VisPlugins", "vis_probe.svp");
+    TVisProbeState& probe = folders.VisProbe(CurrentVisPluginPath);
+    probe.FaultSignal = GetParam();
+    probe.FaultCalls = PluginFaultLimit - 1;
+    StartVisPlugin();
+    // Past the nine faults the pictures arrive again.
+    ASSERT_TRUE(RunUntil([&] { return probe.Renders >= 3 && canvas.Pixel(0, 0) == 0x332211; }));
+    EXPECT_TRUE(VisPluginRunning());
+    probe.FaultCalls = 1000;
+    Messages().Expect(ApplicationTitle(), CurrentVisPluginPath + " failed too often and was stopped.");
+    ASSERT_TRUE(RunUntil([] { return !VisPluginRunning(); }));
+    EXPECT_EQ(probe.FaultCalls, 1000 - PluginFaultLimit);
+    EXPECT_EQ(CurrentVisPluginInfo, nullptr);
+    EXPECT_FALSE(probe.SavedTo.empty());  // stopped as usual, its settings kept
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, VisHostFaults, testing::Values(SIGSEGV, SIGBUS, SIGFPE, SIGILL),
+                         [](const testing::TestParamInfo<int>& info) { return std::string(sigabbrev_np(info.param)); });
+
+// A Render that does not return: the stop gives up after about two seconds and leaves the
+// thread inside, with the library loaded, and asks no settings of the busy plug-in.
+TEST_F(VisHost, StoppingAPluginWhoseRenderDoesNotReturnGivesUpInBoundedTime)
+{
+    CurrentVisPluginPath = folders.AddProbe("VisPlugins", "vis_probe.svp", "vis_stuck.svp");
+    // The test's own handle would keep the library loaded: it holds one only until the host has its own.
+    void* handle = ::dlopen(CurrentVisPluginPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(handle, nullptr);
+    auto& probe = *reinterpret_cast<TVisProbeState* (*)()>(::dlsym(handle, "ProbeState"))();
+    probe.Hold = true;
+    StartVisPlugin();
+    ::dlclose(handle);
+    while (!probe.InRender)
+        std::this_thread::yield();
+
+    const auto start = std::chrono::steady_clock::now();
+    Stop();
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(1900));
+    EXPECT_LT(waited, std::chrono::milliseconds(4000));
+    EXPECT_FALSE(VisPluginRunning());
+    EXPECT_EQ(CurrentVisPluginInfo, nullptr);
+    EXPECT_TRUE(probe.SavedTo.empty());
+    void* loaded = ::dlopen(CurrentVisPluginPath.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    EXPECT_NE(loaded, nullptr) << "unloaded while its code runs";
+
+    // Let go, the thread left behind ends by itself and draws nothing.
+    probe.Hold = false;
+    RunUntil([&] { return probe.Renders >= 1 && !probe.InRender; });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(canvas.Pixel(0, 0), clWhite);
+    if (loaded)
+        ::dlclose(loaded);
+}
+
+// Runs the calling thread's file access as an unprivileged user while it lives, so that file
+// modes hold for a test run as root too.
+class TUnprivilegedFiles {
+public:
+    TUnprivilegedFiles() : root_(::geteuid() == 0)
+    {
+        if (root_)
+            ::setfsuid(65534);
+    }
+    ~TUnprivilegedFiles()
+    {
+        if (root_)
+            ::setfsuid(0);
+    }
+
+private:
+    bool root_;
+};
+
+// vis.ini is replaced only when its copy could be written and the old file read; otherwise one
+// message names it and it stays as it was.
+TEST_F(VisHost, VisIniThatCannotBeReplacedIsReportedOnceAndKeptWhole)
+{
+    CurrentVisPluginPath = folders.AddProbe("VisPlugins", "vis_probe.svp");
+    const std::string ini = VisIniFile();
+    const std::string old = "[Other]\r\nKey=" + std::string(100, '1') + "\r\n";
+    const std::string home = folders.Home().path();
+    struct Case {
+        const char* Why;
+        mode_t IniMode, FolderMode;
+        rlim_t FileSizeLimit;
+        std::string Message;
+    };
+    const Case cases[] = {
+        {"unreadable", 0, 0777, RLIM_INFINITY, ini + ": it cannot be read"},
+        {"no room for the copy in the folder", 0644, 0555, RLIM_INFINITY, ini + ": Permission denied"},
+        {"full disk", 0644, 0777, 16, ini + ": No space left on device"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Why);
+        ::chmod(home.c_str(), 0755);
+        ::unlink(ini.c_str());
+        ASSERT_TRUE(WriteFileAtomically(ini, old));
+        StartVisPlugin();
+        ::chmod(ini.c_str(), c.IniMode);
+        ::chmod(home.c_str(), c.FolderMode);
+        Messages().Expect(ApplicationTitle(), "Cannot write the visualisation settings file " + c.Message);
+        {
+            TUnprivilegedFiles unprivileged;
+            rlimit limit{};
+            ::getrlimit(RLIMIT_FSIZE, &limit);
+            const rlimit before = limit;
+            limit.rlim_cur = c.FileSizeLimit;
+            const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            Stop();
+            ::setrlimit(RLIMIT_FSIZE, &before);
+            std::signal(SIGXFSZ, previous);
+        }
+        Messages().VerifyAndClear();
+        ::chmod(home.c_str(), 0755);
+        ::chmod(ini.c_str(), 0644);
+        EXPECT_EQ(ReadAll(ini), old);
+        std::size_t files = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(home))
+            ++files;
+        EXPECT_EQ(files, 3u) << "vis.ini and the two plug-in folders, no copy left";
+    }
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTabBar>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -260,6 +261,22 @@ TEST_F(PreferencesDialog, LoadSkinChangesTheSkinAndKeepsTheWindowsState)
     dialog->Button3Click(dialog->Button3);
     EXPECT_EQ(SkinPath, DefaultSkinFolder);
     EXPECT_TRUE(DeckForm->Visible());
+}
+
+TEST_F(PreferencesDialog, ASkinThatFallsBackToTheDefaultIsNotTheOneSaved)
+{
+    home.write("skins/Broken/readme.txt", "no bitmaps here\r\n");
+    Open(dialog->TabSheet3);
+    ASSERT_EQ(dialog->ListBox2->Item(0), "Broken");
+    Choose(*dialog->ListBox2, 0);
+    QTest::mouseClick(dialog->Button3->Widget(), Qt::LeftButton);
+    EXPECT_EQ(SkinPath, DefaultSkinFolder);
+    FreeAllForms();
+    std::vector<std::string> lines;
+    ASSERT_EQ(ReadTextLines(ChangeFileExt(ProgramExeName(), ".ini"), lines), TextReadResult::Ok);
+    ASSERT_EQ(lines.size(), 54u);
+    EXPECT_EQ(lines[2], home.file("skins"));
+    EXPECT_EQ(lines[3], "Default");
 }
 
 TEST_F(PreferencesDialog, OptionsChangeTheSettingsBlockAtOnce)

@@ -122,6 +122,31 @@ TEST(ID3v1, SaveWritesTheBlockOverTheOldOne)
     EXPECT_EQ(again.Artist(), "Artist");
 }
 
+TEST(ID3v1, AfterASaveOrRemovalTheObjectHoldsWhatTheFileHolds)
+{
+    TempDir dir;
+    const std::string file = dir.write("a.mp3", kAudio);
+    TID3v1 tag;
+    ASSERT_TRUE(tag.ReadFromFile(file));
+    tag.SetComment("123456789012345678901234567890");
+    tag.SetTrack(7);
+    ASSERT_TRUE(tag.SaveToFile(file));
+    EXPECT_TRUE(tag.TagFound());
+    EXPECT_EQ(tag.Version(), 2);
+    EXPECT_EQ(tag.Comment(), "1234567890123456789012345678");
+
+    tag.SetArtist("Artist");
+    ASSERT_TRUE(tag.RemoveFromFile(file));
+    EXPECT_FALSE(tag.TagFound());
+    EXPECT_EQ(tag.Artist(), "");
+    EXPECT_EQ(tag.Track(), 0);
+    tag.SetTitle("Only");
+    ASSERT_TRUE(tag.SaveToFile(file));
+    std::string only = "TAGOnly" + std::string(121, '\0');
+    only[127] = '\xFF';
+    EXPECT_EQ(ReadAll(file).substr(kAudio.size()), only);  // nothing of the removed tag comes back
+}
+
 TEST(ID3v1, SettersTrimTheEndAndLimitTheLength)
 {
     TID3v1 tag;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 using namespace std::string_literals;
 
@@ -63,7 +64,7 @@ TEST(ID3v2, DecodesEveryTextEncoding)
 TEST(ID3v2, ReadsEveryFieldWithItsRule)
 {
     TempDir dir;
-    const std::string utf16Comment = "\x01" "eng" "\xFF\xFE" "A\0\0\0" "\xFF\xFE" "B\0/\0C\0"s;
+    const std::string utf16Comment = "\x01" "eng" "\xFF\xFE\0\0" "\xFF\xFE" "B\0/\0C\0"s;
     const std::string link = std::string("\x01\xFF\xFE" "d\0\0\0" "http://x.example/\xE9", 25);
     const std::string frames = Frame23("TOPE", Latin1("Original Artist")) + Frame23("TALB", Latin1("Album")) +
                                Frame23("TRCK", Latin1("3/12")) + Frame23("TDRC", Latin1("2021-05-01")) +
@@ -333,18 +334,135 @@ TEST(ID3v2, RebuildReplacesTheLinkTargetAndKeepsTheMode)
     EXPECT_FALSE(std::filesystem::exists(link + "~"));
 }
 
-TEST(ID3v2, ExistingTemporaryNameStopsTheRebuild)
+TEST(ID3v2, AStaleTemporaryLinkIsRemovedNotItsTarget)
 {
     TempDir dir;
     const std::string file = dir.write("a.mp3", kAudio);
     const std::string other = dir.write("other", "keep me");
-    std::filesystem::create_symlink(other, file + "~");
     TID3v2 tag;
-    tag.SetTitle("Title");
-    EXPECT_FALSE(tag.SaveToFile(file));
+    const struct {
+        const char* name;
+        std::function<bool()> write;
+    } writes[] = {
+        {"rebuilt", [&] { tag.SetTitle("First"); return tag.SaveToFile(file); }},
+        {"in place", [&] { tag.SetTitle("Second"); return tag.SaveToFile(file); }},
+        {"removed", [&] { return tag.RemoveFromFile(file); }},
+    };
+    for (const auto& w : writes) {
+        std::filesystem::create_symlink(other, file + "~");
+        ASSERT_TRUE(w.write()) << w.name;
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(file + "~"))) << w.name;
+        EXPECT_EQ(ReadAll(other), "keep me") << w.name;
+    }
     EXPECT_EQ(ReadAll(file), kAudio);
-    EXPECT_EQ(ReadAll(other), "keep me");
-    EXPECT_TRUE(std::filesystem::is_symlink(file + "~"));
+}
+
+TEST(ID3v2, AfterASaveTheObjectHoldsWhatTheFileHolds)
+{
+    TempDir dir;
+    const std::string old = Tag(3, Frame23("TIT2", Latin1("Old")) + Frame23("TPE1", Latin1("Artist")), 500);
+    const std::string file = dir.write("a.mp3", old + kAudio);
+    TID3v2 tag = ReadTag(file);
+    tag.SetTitle("New");
+    tag.SetTrack(4);
+    ASSERT_TRUE(tag.SaveToFile(file));
+    EXPECT_EQ(tag.Title(), "New");
+    tag.SetTitle("Old");  // back to the value first read
+    tag.SetTrack(0);
+    ASSERT_TRUE(tag.SaveToFile(file));
+    EXPECT_EQ(ReadTag(file).Title(), "Old");
+    EXPECT_EQ(ReadTag(file).Track(), 0);
+
+    // A link is stored percent-encoded: the object then holds the stored form.
+    tag.SetLink("http://example.org/\xE2\x82\xAC");
+    ASSERT_TRUE(tag.SaveToFile(file));
+    EXPECT_EQ(tag.Link(), "http://example.org/%E2%82%AC");
+    EXPECT_EQ(tag.TagSize(), static_cast<std::int64_t>(old.size()));
+
+    ASSERT_TRUE(tag.RemoveFromFile(file));
+    EXPECT_FALSE(tag.TagFound());
+    EXPECT_EQ(tag.Title(), "");
+    EXPECT_EQ(tag.Artist(), "");
+}
+
+TEST(ID3v2, AnEditLeavesNoOtherFrameTheReaderWouldTakeForTheField)
+{
+    const std::string title = Frame23("TIT2", Latin1("Song")), group = Frame23("TIT1", Latin1("Group"));
+    const std::string tail = Frame23("TSSE", Latin1("LAME"));
+    const std::string link1 = Frame23("WXXX", "\0one\0http://one.example/"s);
+    const std::string link2 = Frame23("WXXX", "\0\0http://two.example/"s);
+    struct Case {
+        const char* name;
+        std::string frames;
+        std::function<void(TID3v2&)> edit;
+        std::string after;
+    } cases[] = {
+        {"title cleared", title + group + tail, [](TID3v2& t) { t.SetTitle(""); }, tail},
+        {"title changed: the group stays", title + group + tail, [](TID3v2& t) { t.SetTitle("New"); },
+         Frame23("TIT2", Latin1("New")) + group + tail},
+        {"title read from the group moves to its own frame", group + tail, [](TID3v2& t) { t.SetTitle("New"); },
+         tail + Frame23("TIT2", Latin1("New"))},
+        {"artist cleared", Frame23("TOPE", Latin1("Original")) + tail, [](TID3v2& t) { t.SetArtist(""); }, tail},
+        {"album cleared", Frame23("TALB", Latin1("A")) + Frame23("TOAL", Latin1("B")) + tail,
+         [](TID3v2& t) { t.SetAlbum(""); }, tail},
+        {"year cleared", Frame23("TYER", Latin1("1999")) + Frame23("TDRC", Latin1("1998-01-02")) + tail,
+         [](TID3v2& t) { t.SetYear(""); }, tail},
+        {"year from a recording time", Frame23("TDRC", Latin1("1998-01-02")) + tail, [](TID3v2& t) { t.SetYear("2001"); },
+         tail + Frame23("TYER", Latin1("2001"))},
+        {"link cleared", link1 + tail + link2, [](TID3v2& t) { t.SetLink(""); }, tail},
+        {"link changed", link1 + tail + link2, [](TID3v2& t) { t.SetLink("http://new.example/"); },
+         link1 + tail + Frame23("WXXX", "\0\0http://new.example/"s)},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const std::string file = dir.write("a.mp3", Tag(3, c.frames, 300) + kAudio);
+        TID3v2 tag = ReadTag(file);
+        c.edit(tag);
+        const TID3v2 edited = tag;
+        ASSERT_TRUE(tag.SaveToFile(file)) << c.name;
+        ExpectFrames(file, c.after);
+        const TID3v2 again = ReadTag(file);
+        for (int f = 0; f < TID3v2::tfCount; ++f)
+            EXPECT_EQ(again.Text(TID3v2::TextField(f)), edited.Text(TID3v2::TextField(f))) << c.name << " field " << f;
+    }
+}
+
+TEST(ID3v2, TheCommentIsTheOneOtherToolsShowAndIsWrittenInItsPlace)
+{
+    const auto comm = [](const std::string& language, const std::string& description, const std::string& text) {
+        return Frame23("COMM", '\0' + language + description + '\0' + text);
+    };
+    const std::string other = Frame23("TSSE", Latin1("LAME"));
+    const std::string described = comm("eng", "iTunNORM", " 000001A4");
+    struct Case {
+        const char* name;
+        std::string frames, read, after;
+    } cases[] = {
+        {"english preferred", other + comm("deu", "", "Deutsch") + comm("eng", "", "English") + described, "English",
+         other + comm("eng", "", "New") + comm("deu", "", "Deutsch") + described},
+        {"else the first, in its language", comm("deu", "", "Deutsch") + comm("fra", "", "Francais"), "Deutsch",
+         comm("deu", "", "New") + comm("fra", "", "Francais")},
+        {"an empty one in english", comm("deu", "", "Deutsch") + comm("eng", "", ""), "",
+         comm("eng", "", "New") + comm("deu", "", "Deutsch")},
+        {"two in one language become one", comm("eng", "", "One") + other + comm("eng", "", "Two"), "One",
+         comm("eng", "", "New") + other},
+        {"one with a description is not the comment", described + other, "", described + other + comm("eng", "", "New")},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const std::string file = dir.write("a.mp3", Tag(3, c.frames, 300) + kAudio);
+        TID3v2 tag = ReadTag(file);
+        EXPECT_EQ(tag.Comment(), c.read) << c.name;
+        tag.SetComment("New");
+        ASSERT_TRUE(tag.SaveToFile(file)) << c.name;
+        ExpectFrames(file, c.after);
+        EXPECT_EQ(ReadTag(file).Comment(), "New") << c.name;
+
+        tag.SetComment("");
+        ASSERT_TRUE(tag.SaveToFile(file)) << c.name;
+        EXPECT_EQ(ReadTag(file).Comment(), "") << c.name;
+        EXPECT_EQ(ReadAll(file).find("New"), std::string::npos) << c.name;
+    }
 }
 
 }  // namespace

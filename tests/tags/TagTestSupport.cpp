@@ -123,6 +123,22 @@ bool WithFileSizeLimit(std::uint64_t limit, const std::function<bool()>& body)
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+int KilledAtFileSizeLimit(std::uint64_t limit, const std::function<void()>& body)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const rlimit noCore {0, 0}, size {limit, limit};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        std::signal(SIGXFSZ, SIG_DFL);
+        ::setrlimit(RLIMIT_FSIZE, &size);
+        body();
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+}
+
 std::string Le16(std::uint32_t v)
 {
     return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)};

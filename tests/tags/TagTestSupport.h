@@ -29,6 +29,9 @@ std::string MakeMp3(const TempDir& dir, const std::string& name);
 
 // Runs body in a forked child whose files may not grow past limit bytes; its result.
 bool WithFileSizeLimit(std::uint64_t limit, const std::function<bool()>& body);
+// The same, but a write past the limit kills the child there (SIGXFSZ), as a kill at that
+// moment would; the signal that ended the child, or 0 when it ended by itself.
+int KilledAtFileSizeLimit(std::uint64_t limit, const std::function<void()>& body);
 
 // Little-endian and big-endian numbers as bytes.
 std::string Le16(std::uint32_t v);

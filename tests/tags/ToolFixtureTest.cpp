@@ -139,6 +139,62 @@ TEST(ToolFixtures, ID3v2SaveKeepsEveryOtherFrameAndTheAudio)
     }
 }
 
+// kid3-cli with one of its two ID3v2 back-ends; its settings live in the folder.
+std::string Kid3(const TempDir& dir, const std::string& backEnd, const std::string& commands)
+{
+    const std::string env = "XDG_CONFIG_HOME=" + Quote(dir.file("kid3-" + backEnd)) + " HOME=" + Quote(dir.path()) + " ";
+    const std::string other = backEnd == "id3lib" ? "TaglibMetadata" : "Id3libMetadata";
+    MustRun(env + "kid3-cli -c 'config Tag.disabledPlugins Mp4v2Metadata " + other + "'");
+    return env + "kid3-cli " + commands;
+}
+
+TEST(ToolFixtures, ID3v2CommentsAndFallbacksAsOtherTaggersShowThem)
+{
+    REQUIRE_TOOL("kid3-cli");
+    const char* kid3Comments = "-c 'set comment Erste' -c 'set comment.Language deu' -c 'set comment[1] English' "
+                               "-c 'set comment[2] Norm' -c 'set comment[2].Description iTunNORM' -c 'set title Title' -c save {mp3}";
+    struct Fixture {
+        const char* tool;
+        const char* kid3BackEnd;
+        std::string command;
+    } fixtures[] = {
+        {"mid3v2", nullptr, "mid3v2 -c ':Deutsch:deu' -c ':English:eng' -c 'iTunNORM: 0001:eng' -t Title --TIT1 Group --TOPE Original {mp3}"},
+        {"eyeD3", nullptr, "eyeD3 --quiet --to-v2.3 --add-comment 'Deutsch::deu' --add-comment 'Francais::fra' "
+                           "--add-comment ' 0001:iTunNORM:eng' --text-frame TIT1:Group -t Title --text-frame TOPE:Original {mp3}"},
+        {"kid3-cli", "id3lib", kid3Comments},
+        {"kid3-cli", "taglib", kid3Comments},
+    };
+    for (const Fixture& f : fixtures) {
+        REQUIRE_TOOL(f.tool);
+        TempDir dir;
+        MakeSources(dir);
+        const std::string command = f.kid3BackEnd ? Kid3(dir, f.kid3BackEnd, f.command) : f.command;
+        MustRun(Expand(command, dir));
+        const std::string file = dir.file("a.mp3");
+        TID3v2 tag;
+        ASSERT_TRUE(tag.ReadFromFile(file));
+        const auto before = MutagenRead("id3v2", file);
+        ExpectSameFields(tag, before, command);
+
+        tag.SetComment("Neu/AC");
+        tag.SetTitle("");
+        tag.SetArtist("");
+        ASSERT_TRUE(tag.SaveToFile(file)) << command;
+        const auto after = MutagenRead("id3v2", file);
+        ExpectSameFields(tag, after, command);
+        EXPECT_EQ(after.at("Comment"), "Neu/AC") << command;
+        EXPECT_EQ(after.at("CommentValues"), "1") << command;
+        EXPECT_EQ(after.at("Title"), "") << command;
+        EXPECT_EQ(after.at("Artist"), "") << command;
+        EXPECT_EQ(after.at("frame:COMM:iTunNORM:eng"), before.at("frame:COMM:iTunNORM:eng")) << command;
+        // id3lib reads no version 2.4 tag.
+        for (const char* backEnd : {"id3lib", "taglib"})
+            if (std::string(backEnd) == "taglib" || after.at("version") == "2.3")
+                EXPECT_EQ(Capture(Kid3(dir, backEnd, "-c 'get comment' " + Quote(file))), "Neu/AC\n")
+                    << command << " read by kid3-cli with " << backEnd;
+    }
+}
+
 TEST(ToolFixtures, ID3v1MatchesMutagen)
 {
     REQUIRE_TOOL("id3v2");

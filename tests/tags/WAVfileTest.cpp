@@ -77,6 +77,20 @@ TEST(WAVfile, SizeIsAtMostTheRealSize)
     EXPECT_DOUBLE_EQ(wav.Duration(), 0.5);
 }
 
+TEST(WAVfile, AnUnknownRiffSizeIsBoundByTheFile)
+{
+    const std::string bytes = Riff(Format(1, 2, 44100, 16) + Chunk("data", std::string(17640, '\0')));
+    for (const std::uint32_t riffSize : {0u, 0xFFFFFFFFu}) {
+        TempDir dir;
+        TWAVfile wav;
+        ASSERT_TRUE(wav.ReadFromFile(dir.write("a.wav", std::string(bytes).replace(4, 4, Le32(riffSize)))));
+        EXPECT_TRUE(wav.HeaderFound()) << riffSize;
+        EXPECT_EQ(wav.FileSize(), static_cast<std::int64_t>(bytes.size())) << riffSize;
+        EXPECT_EQ(wav.HeaderSize(), 44) << riffSize;
+        EXPECT_DOUBLE_EQ(wav.Duration(), 0.1) << riffSize;
+    }
+}
+
 TEST(WAVfile, InvalidHeaders)
 {
     TempDir dir;

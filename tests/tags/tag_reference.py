@@ -36,9 +36,12 @@ def id3v2(path):
     out('Genre', genre[-1].genres[0] if genre and genre[-1].genres else '')
     track = first_text(tags, ids('TRCK', 'TRK')).split('/')[0].strip()
     out('Track', int(track) if track.lstrip('+-').isdigit() else 0)
-    comments = tags.getall(ids('COMM', 'COM'))
-    comments = [c for c in comments if not c.desc] or comments
-    out('Comment', comments[-1].text[0] if comments and comments[-1].text else '')
+    # The comment without a description, in English when there is one; mutagen merges the
+    # texts of frames with one language and description, so a second one shows as a second value.
+    comments = [c for c in tags.getall(ids('COMM', 'COM')) if not c.desc]
+    comment = next((c for c in comments if c.lang == 'eng'), comments[0] if comments else None)
+    out('Comment', comment.text[0] if comment and comment.text else '')
+    out('CommentValues', len(comment.text) if comment else 0)
     for name, long, short in (('Composer', 'TCOM', 'TCM'), ('Encoder', 'TENC', 'TEN'),
                               ('Copyright', 'TCOP', 'TCR'), ('Language', 'TLAN', 'TLA')):
         out(name, first_text(tags, ids(long, short)))

@@ -96,12 +96,12 @@ std::string SettingValue(const std::vector<std::string>& lines, const std::strin
     return fallback;
 }
 
-std::string TrackFileName(int track)
+} // namespace
+
+std::string CDTrackFileName(int track)
 {
     return std::string("Track") + (track < 10 ? "0" : "") + IntToStr(track) + ".cda";
 }
-
-} // namespace
 
 void DrawFreedbPicture(TImage& image)
 {
@@ -456,10 +456,10 @@ void FillCDTrackList()
     const std::string root = !CDDrive.empty() && CDDrive.back() == '/' ? CDDrive : CDDrive + "/";
     CDTrackList.clear();
     for (int k = 1; k <= std::min<int>(info.TOC.NumTracks, MaxCDTracks); ++k) {
-        std::string line = MakePlaylistLine(root + TrackFileName(k));
+        std::string line = MakePlaylistLine(root + CDTrackFileName(k));
         if (CDInfoRetrieved) {
-            SetSongArtist(info.Artist, line);
-            SetSongTitle(info.TrackTitles[static_cast<std::size_t>(k - 1)], line);
+            SetSongArtist(StorableInPlaylistLine(info.Artist), line);
+            SetSongTitle(StorableInPlaylistLine(info.TrackTitles[static_cast<std::size_t>(k - 1)]), line);
         }
         CDTrackList.push_back(line);
     }

@@ -37,6 +37,8 @@ bool ReadCDTrackCount(const std::string& Drive);
 bool IsAudioTrack(std::int32_t Index);
 // Rebuilds CDTrackList from the current table of contents.
 void FillCDTrackList();
+// "Track" + the track number in two digits + ".cda".
+std::string CDTrackFileName(int track);
 
 // The freedb picture of the dialogs.
 void DrawFreedbPicture(TImage& image);

@@ -55,6 +55,12 @@ void TLibrary::FreeChannel(DWORD handle, TDecoderFamily family)
     }
 }
 
+void TLibrary::WakeIfPlaying()
+{
+    if (Sink && Mixer.Playing())
+        Sink->Wake();
+}
+
 QWORD TLibrary::LengthBytes(DWORD handle, TDecoderFamily family)
 {
     TChannel* channel = FileChannel(handle, {family});
@@ -127,6 +133,11 @@ DWORD CreateFileChannel(BOOL mem, const void* file, TDecoderFamily family)
 namespace {
 
 constexpr DWORD MinRate = 1000, MaxRate = 192000;
+
+std::size_t BufferFrames(float seconds)
+{
+    return static_cast<std::size_t>(std::lround(seconds * MixRate));
+}
 constexpr QWORD BadLength = static_cast<QWORD>(-1);
 constexpr DWORD BadValue = static_cast<DWORD>(-1);
 
@@ -175,7 +186,7 @@ BOOL BASS_Init(int device, DWORD freq, DWORD flags, void* window)
     }
     // The device's thread takes the layer's lock, so it is opened outside it.
     TMixer& mixer = Library().Mixer;
-    bool opened = sink->Open(device, [&mixer](std::int16_t* out, std::size_t count) { mixer.Render(out, count); });
+    bool opened = sink->Open(device, [&mixer](std::int16_t* out, std::size_t count) { return mixer.Render(out, count); });
     if (!opened)
         sink->Close();
     TCall call;
@@ -185,6 +196,7 @@ BOOL BASS_Init(int device, DWORD freq, DWORD flags, void* window)
     call->Sink = sink;
     call->Description = sink->Description();
     call->Mixer.SetLatency(sink->LatencyFrames());
+    call->Mixer.SetBufferFrames(BufferFrames(call->BufferLength));
     call->Mixer.SetRunning(false);
     call->Initialised = true;
     return TRUE;
@@ -225,6 +237,7 @@ void BASS_Free()
         call->Mixer.Channels().clear();
         call->Families.clear();
         track = call->Mixer.CDChannel().SetDecoder(nullptr);
+        call->Mixer.CDChannel().ClearTap();
         call->Initialised = false;
         sink = std::move(call->Sink);
     }
@@ -253,6 +266,7 @@ float BASS_SetBufferLength(float seconds)
     TCall call;
     if (!std::isnan(seconds))
         call->BufferLength = std::clamp(seconds, 0.05f, 5.0f);
+    call->Mixer.SetBufferFrames(BufferFrames(call->BufferLength));
     return call->BufferLength;
 }
 
@@ -273,10 +287,13 @@ void BASS_GetInfo(BASS_INFO* info)
         return (void)SetError(BASS_ERROR_ILLPARAM);
     if (!call->Initialised)
         return (void)SetError(BASS_ERROR_INIT);
-    // A software mixer: any rate in range, no hardware buffers.
-    auto latencyMs = static_cast<DWORD>(call->Mixer.Latency() * 1000 / MixRate);
-    *info = BASS_INFO {48, DSCAPS_CONTINUOUSRATE | DSCAPS_EMULDRIVER, 0, 0, 0, 0, MinRate, MaxRate, 0,
-                       latencyMs, 0, latencyMs};
+    // A software mixer: any rate in range, no hardware buffers. The sound is heard after the
+    // buffer rendered ahead and what the device holds.
+    const std::size_t device = call->Mixer.Latency();
+    const auto ms = [](std::size_t frames) { return static_cast<DWORD>((frames * 1000 + MixRate - 1) / MixRate); };
+    const DWORD flags = DSCAPS_CONTINUOUSRATE | (call->Sink->Emulated() ? DSCAPS_EMULDRIVER : 0);
+    *info = BASS_INFO {48, flags, 0, 0, 0, 0, MinRate, MaxRate, 0, ms(device), 0,
+                       ms(device + call->Mixer.BufferFrames())};
 }
 
 BOOL BASS_CDInit(const char* drive, DWORD flags)
@@ -565,7 +582,7 @@ HDSP BASS_ChannelSetDSP(DWORD handle, DSPPROC* proc, DWORD user)
     if (!proc)
         return Fail(BASS_ERROR_ILLPARAM, 0u);
     HDSP dsp = call->NextHandle++;
-    channel->DSP().Add(dsp, proc, user);
+    channel->AddDSP(dsp, proc, user);
     return dsp;
 }
 
@@ -576,7 +593,7 @@ BOOL BASS_ChannelRemoveDSP(DWORD handle, HDSP dsp)
     TChannel* channel = call->AnyChannel(handle);
     if (!channel)
         return FALSE;
-    return channel->DSP().Remove(dsp) ? TRUE : Fail(BASS_ERROR_HANDLE, FALSE);
+    return channel->RemoveDSP(dsp) ? TRUE : Fail(BASS_ERROR_HANDLE, FALSE);
 }
 
 }  // extern "C"

@@ -35,14 +35,20 @@ struct TLibrary {
     BOOL PlayChannel(DWORD handle, TDecoderFamily family, bool restart);
     QWORD Position(DWORD handle);
     BOOL SetPosition(DWORD handle, QWORD pos);
+    // Wakes the output when something plays, after a call that may have started it.
+    void WakeIfPlaying();
 };
 
 TLibrary& Library();
 
-// Holds the layer's lock for one call and clears the error code.
+// Holds the layer's lock for one call and clears the error code; wakes a resting output when
+// the call left something playing.
 struct TCall {
     std::lock_guard<std::recursive_mutex> Lock {Library().Mixer.Lock()};
     TCall() { SetError(BASS_OK); }
+    ~TCall() { Library().WakeIfPlaying(); }
+    TCall(const TCall&) = delete;
+    TCall& operator=(const TCall&) = delete;
     TLibrary* operator->() { return &Library(); }
 };
 

@@ -6,6 +6,7 @@ bool TManualSink::Open(int, TRenderFunction render)
 {
     std::lock_guard lock(mutex_);
     render_ = std::move(render);
+    gate_.Reset();
     return true;
 }
 
@@ -21,7 +22,7 @@ std::vector<std::int16_t> TManualSink::Advance(std::size_t frames)
     if (!render_)
         return {};
     std::vector<std::int16_t> out(frames * 2);
-    render_(out.data(), frames);
+    gate_.Pass(render_, out.data(), frames);
     return out;
 }
 

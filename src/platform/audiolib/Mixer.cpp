@@ -42,40 +42,56 @@ TChannel* TMixer::Find(DWORD handle)
     return it == channels_.end() ? nullptr : it->second.get();
 }
 
-void TMixer::Render(std::int16_t* out, std::size_t count)
+bool TMixer::Playing() const
+{
+    if (!running_)
+        return false;
+    return cd_.IsPlaying() || std::any_of(channels_.begin(), channels_.end(),
+                                          [](const auto& entry) { return entry.second->IsPlaying(); });
+}
+
+bool TMixer::Render(std::int16_t* out, std::size_t count)
 {
     auto start = std::chrono::steady_clock::now();
     std::lock_guard lock(lock_);
+    bool playing = false;
     for (std::size_t done = 0; done < count; done += ChunkFrames)
-        RenderChunk(out + done * 2, std::min(ChunkFrames, count - done));
+        playing = RenderChunk(out + done * 2, std::min(ChunkFrames, count - done)) || playing;
     double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     double period = static_cast<double>(count) / MixRate;
     if (period > 0)
         cpu_ += static_cast<float>((spent / period * 100 - cpu_) * 0.1);
+    return playing;
 }
 
-void TMixer::RenderChunk(std::int16_t* out, std::size_t count)
+bool TMixer::RenderChunk(std::int16_t* out, std::size_t count)
 {
-    if (!running_) {
-        std::fill(out, out + count * 2, 0);
-        return;
-    }
     TChannel* only = nullptr;
     std::size_t playing = 0;
     for (auto& [handle, channel] : channels_) {
-        if (channel->IsPlaying()) {
+        if (running_ && channel->IsPlaying()) {
             only = channel.get();
             ++playing;
         }
     }
+    const bool cd = running_ && cd_.IsPlaying();
+    if (playing == 0 && !cd) {
+        std::fill(out, out + count * 2, 0);
+        recorder_.Quiet();
+        return false;
+    }
+    // Each pass renders at most twice its own length ahead, so a long buffer fills over a few
+    // passes rather than in one long one.
+    const std::size_t ahead = bufferFrames_ + count, limit = count * 3;
     float left = 0, right = 0;
     // One file channel at full volume, and no CD: its frames are the output as they are.
-    if (playing == 1 && !cd_.IsPlaying()) {
+    if (playing == 1 && !cd) {
         only->Gains(master_, left, right);
         if (FullVolume(left, right)) {
-            only->Render(out, count, latency_);
+            only->Fill(ahead, limit);
+            only->Take(out, count, latency_);
             recorder_.Feed(nullptr, count);
-            return;
+            return true;
         }
     }
     mix_.assign(count * 2, 0);
@@ -83,20 +99,22 @@ void TMixer::RenderChunk(std::int16_t* out, std::size_t count)
     for (auto& [handle, channel] : channels_) {
         if (!channel->IsPlaying())
             continue;
-        channel->Render(block_.data(), count, latency_);
+        channel->Fill(ahead, limit);
+        channel->Take(block_.data(), count, latency_);
         channel->Gains(master_, left, right);
         AddScaled(mix_.data(), block_.data(), count, left, right);
     }
     // The CD channel also feeds the recording, which carries silence while no CD plays.
-    bool cd = cd_.IsPlaying();
     if (cd) {
-        cd_.Render(block_.data(), count, latency_);
+        cd_.Fill(ahead, limit);
+        cd_.Take(block_.data(), count, latency_);
         cd_.Gains(master_, left, right);
         AddScaled(mix_.data(), block_.data(), count, left, right);
     }
     recorder_.Feed(cd ? block_.data() : nullptr, count);
     for (std::size_t i = 0; i < count * 2; ++i)
         out[i] = static_cast<std::int16_t>(std::clamp(mix_[i], -32768, 32767));
+    return true;
 }
 
 }  // namespace audiolib

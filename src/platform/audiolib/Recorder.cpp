@@ -1,6 +1,6 @@
 #include "platform/audiolib/Recorder.h"
 
-#include <chrono>
+#include <pthread.h>
 
 namespace audiolib {
 
@@ -47,31 +47,36 @@ void TRecorder::Free()
 
 void TRecorder::Feed(const std::int16_t* frames, std::size_t count)
 {
-    if (!inputOn_)
-        frames = nullptr;
-    if (frames)
-        tap_.Push(frames, count);
-    else
+    quiet_ = false;
+    if (!inputOn_ || !frames) {
         tap_.PushSilence(count);
+        return;
+    }
+    tap_.Push(frames, count);
     if (!Recording())
         return;
     std::lock_guard lock(mutex_);
-    if (frames)
-        pending_.insert(pending_.end(), frames, frames + count * 2);
-    else
-        pending_.resize(pending_.size() + count * 2, 0);
+    pending_.insert(pending_.end(), frames, frames + count * 2);
     if (pending_.size() > MaxPendingFrames * 2)
         pending_.erase(pending_.begin(), pending_.end() - MaxPendingFrames * 2);
     wake_.notify_one();
 }
 
+void TRecorder::Quiet()
+{
+    if (!quiet_)
+        tap_.Clear();
+    quiet_ = true;
+}
+
 void TRecorder::Run()
 {
+    pthread_setname_np(pthread_self(), "quorvel-record");
     std::vector<std::int16_t> block;
     for (;;) {
         {
             std::unique_lock lock(mutex_);
-            wake_.wait_for(lock, std::chrono::milliseconds(50), [&] { return stopping_ || !pending_.empty(); });
+            wake_.wait(lock, [&] { return stopping_ || !pending_.empty(); });
             if (stopping_)
                 return;
             block.swap(pending_);

@@ -1,7 +1,7 @@
 #pragma once
 // The recording channel. No capture device is opened: its one input, "CD Audio", carries the
 // CD channel's sound, which the mixer feeds in. A thread of its own hands the recorded frames
-// to the record callback.
+// to the record callback; it sleeps while no CD sound arrives.
 #include "platform/audiolib/DataTap.h"
 #include "platform/audiolib/bass.h"
 
@@ -27,12 +27,15 @@ public:
 
     // Mixing thread, under the layer's lock: the CD channel's frames, or silence (null).
     void Feed(const std::int16_t* frames, std::size_t count);
+    // Mixing thread, under the layer's lock: nothing plays, so the input is silent.
+    void Quiet();
     const TDataTap& Tap() const { return tap_; }
 
 private:
     void Run();
 
     bool inputOn_ = false;
+    bool quiet_ = false;
     TDataTap tap_;
     RECORDPROC* proc_ = nullptr;
     DWORD user_ = 0;

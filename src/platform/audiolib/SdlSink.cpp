@@ -1,8 +1,13 @@
 // The SDL2 audio device; SDL's dummy driver where no sound card or sound server answers.
+// SDL's thread runs on while a device is paused, so while nothing plays it sleeps inside the
+// callback instead, until the layer wakes it or the device closes.
 #include "platform/audiolib/OutputSink.h"
 
 #include <SDL.h>
 
+#include <pthread.h>
+
+#include <algorithm>
 
 namespace audiolib {
 namespace {
@@ -14,6 +19,7 @@ public:
     bool Open(int device, TRenderFunction render) override
     {
         render_ = std::move(render);
+        gate_.Reset();
         if (OpenDevice(device))
             return true;
         if (driverOpen_)
@@ -24,6 +30,7 @@ public:
 
     void Close() override
     {
+        gate_.Release();
         if (device_ != 0)
             SDL_CloseAudioDevice(device_);  // waits for a running callback
         device_ = 0;
@@ -32,9 +39,13 @@ public:
         driverOpen_ = false;
     }
 
+    void Wake() override { gate_.Wake(); }
+
     std::size_t LatencyFrames() const override { return static_cast<std::size_t>(obtained_.samples); }
 
     std::string Description() const override { return description_; }
+
+    bool Emulated() const override { return emulated_; }
 
 private:
     bool OpenDevice(int device)
@@ -54,23 +65,33 @@ private:
         device_ = SDL_OpenAudioDevice(name, 0, &wanted, &obtained_, 0);
         if (device_ == 0)
             return false;
-        const char* driver = SDL_GetCurrentAudioDriver();
-        description_ = std::string(name ? name : "Default device") + " (" + (driver ? driver : "SDL") + ")";
+        const std::string driver = SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "SDL";
+        description_ = std::string(name ? name : "Default device") + " (" + driver + ")";
+        emulated_ = driver == "dummy" || driver == "disk";
         SDL_PauseAudioDevice(device_, 0);
         return true;
     }
 
     static void Callback(void* self, Uint8* stream, int bytes)
     {
-        static_cast<TSdlSink*>(self)->render_(reinterpret_cast<std::int16_t*>(stream),
-                                              static_cast<std::size_t>(bytes) / 4);
+        thread_local const bool named = pthread_setname_np(pthread_self(), "quorvel-output") == 0;
+        (void)named;
+        auto* sink = static_cast<TSdlSink*>(self);
+        auto* frames = reinterpret_cast<std::int16_t*>(stream);
+        const auto count = static_cast<std::size_t>(bytes) / 4;
+        if (sink->gate_.WaitWhileIdle())
+            sink->gate_.Pass(sink->render_, frames, count);
+        else
+            std::fill(frames, frames + count * 2, 0);
     }
 
     TRenderFunction render_;
     SDL_AudioDeviceID device_ = 0;
     SDL_AudioSpec obtained_ {};
     bool driverOpen_ = false;
+    bool emulated_ = false;
     std::string description_;
+    TIdleGate gate_;
 };
 
 }  // namespace

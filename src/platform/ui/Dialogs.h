@@ -6,6 +6,15 @@
 
 class QWidget;
 
+// A place the open and folder dialogs offer beside the file system's own: a folder named Name
+// that lists Entries. Choosing the folder stands for Target, choosing an entry for
+// Target + "/" + entry; Target need not be a folder (a CD drive's device).
+struct TDialogPlace {
+    std::string Name;
+    std::string Target;
+    std::vector<std::string> Entries;
+};
+
 // One request to the service. Filter is "Description|*.a;*.b|Description|*.c", the filter
 // list of the Windows dialogs; FilterIndex counts from 1.
 struct TFileDialogRequest {
@@ -17,6 +26,7 @@ struct TFileDialogRequest {
     std::string InitialDir;
     std::string FileName;
     bool MultiSelect = false;
+    std::vector<TDialogPlace> Places;
 };
 
 class TDialogService {
@@ -49,6 +59,7 @@ public:
     std::string FileName;     // the first chosen file after Execute
     std::vector<std::string> Files;
     bool MultiSelect = false;
+    std::vector<TDialogPlace> Places;
 
     bool Execute();
 
@@ -62,7 +73,8 @@ public:
 };
 
 // Asks for a folder, starting at Directory; on OK sets Directory and returns true.
-bool SelectDirectory(const std::string& caption, const std::string& root, std::string& directory);
+bool SelectDirectory(const std::string& caption, const std::string& root, std::string& directory,
+                     const std::vector<TDialogPlace>& places = {});
 
 // Qt's filter text for a filter list of that form.
 std::string QtFilterText(const std::string& filter);

@@ -572,7 +572,9 @@ void TTAGDialogForm::SaveID3v1()
     if (genre != shownGenreIndex_ || tag.GenreNumber() < GenreNames.size() || !tag.TagFound())
         tag.SetGenreNumber(static_cast<std::uint8_t>(genre <= 0 ? 255 : genre - 1));
     tag.SetComment(Edited(*ID3v1CommentEdit, tag.Comment()));
-    if (!FileExists(path) || !tag.SaveToFile(path))
+    if (FileExists(path) && tag.SaveToFile(path))
+        ReadID3v1();
+    else
         Say("Can not save tag to the file: ", path);
 }
 
@@ -598,7 +600,9 @@ void TTAGDialogForm::SaveID3v2()
             comment += (comment.empty() ? "" : "\r\n") + line;
         tag.SetComment(comment);
     }
-    if (!FileExists(path) || !tag.SaveToFile(path))
+    if (FileExists(path) && tag.SaveToFile(path))
+        ReadID3v2();
+    else
         Say("Can not save tag to the file: ", path);
 }
 

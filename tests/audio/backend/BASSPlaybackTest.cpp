@@ -5,6 +5,7 @@
 #include "audio/BASSCallbacks.h"
 #include "platform/Conversions.h"
 #include "platform/audiolib/ManualSink.h"
+#include "platform/audiolib/basswma.h"
 #include "playlist/PlaylistLine.h"
 #include "plugins/WinAmpDSPPlugin_API.h"
 
@@ -64,6 +65,8 @@ protected:
         audiolib::InstallOutputSink(sink);
         ASSERT_TRUE(SelectAudioAPI(1));
         CurrentAudioAPI.LoadProcedure();
+        BufferLength = 0.5L;
+        AudioSetBufferLength();
         VolumeLevel = 100;
         BalanceLevel = 50;
         PitchLevel = 50;
@@ -90,6 +93,17 @@ protected:
         AudioSetBalance();
         AudioSetPitch();
         AudioPlay();
+    }
+    // A one-track disc image of a 4 s sine in the CD system's drive.
+    void InsertDisc()
+    {
+        ASSERT_EQ(RunShell("sox -n -r 44100 -c 2 -b 16 -e signed -L -t raw '" + dir.file("disc.bin") +
+                           "' synth 4 sine 500 vol 0.5"),
+                  0);
+        const std::string cue =
+            dir.write("disc.cue", "FILE \"disc.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n");
+        BASS_CDFree();
+        ASSERT_TRUE(BASS_CDInit(cue.c_str(), 0));
     }
     TFrames Advance(std::size_t frames) { return sink->Advance(frames); }
     // The sink runs far faster than real time; the CD's reader thread fills its ring meanwhile.
@@ -192,12 +206,7 @@ TEST_F(Backend, EachFileKindLoadsPlaysPausesResumesSeeksAndStops)
 // A CD track from a disc image: played by the CD channel, watched through the recording.
 TEST_F(Backend, CDTrackPlaysPausesResumesSeeksAndStops)
 {
-    ASSERT_EQ(RunShell("sox -n -r 44100 -c 2 -b 16 -e signed -L -t raw '" + dir.file("disc.bin") +
-                       "' synth 4 sine 500 vol 0.5"),
-              0);
-    const std::string cue = dir.write("disc.cue", "FILE \"disc.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n");
-    BASS_CDFree();
-    ASSERT_TRUE(BASS_CDInit(cue.c_str(), 0));
+    InsertDisc();
 
     LoadAndPlay(dir.file("Track01.cda"));
     EXPECT_EQ(SongFileType, sftCDTrack);
@@ -358,6 +367,39 @@ TEST_F(Backend, PitchBalanceAndVolumeReachTheChannel)
     EXPECT_EQ(Peak(Advance(4410)), 0);
 }
 
+// Seconds of the song played in one second of output, for songs at their own rates.
+TEST_F(Backend, PitchScalesEverySongsOwnSpeed)
+{
+    const std::string songs[] = {
+        Encode(dir, MakeWav(dir, "low.wav", 8.0, 22050), "low.ogg"),
+        MakeWav(dir, "cd.wav", 8.0, 44100),
+        Encode(dir, MakeWav(dir, "high.wav", 8.0, 48000), "high.mp3"),
+        Encode(dir, MakeWav(dir, "high.wav", 8.0, 48000), "high.wma"),
+    };
+    const struct {
+        int pitch;
+        double speed;
+    } pitches[] = {{0, 0.5}, {25, 0.75}, {49, 0.99}, {50, 1.0}, {51, 1.02}, {75, 1.5}, {100, 2.0}};
+    for (const auto& song : songs) {
+        LoadAndPlay(song);
+        DWORD channel = 0;
+        ASSERT_TRUE(SongChannel(channel));
+        for (const auto& p : pitches) {
+            SCOPED_TRACE(song + " at pitch " + std::to_string(p.pitch));
+            SongPositionPercent = 0;
+            AudioSeek();
+            PitchLevel = p.pitch;
+            AudioSetPitch();
+            const QWORD start = SongFileType == sftWMAStream ? BASS_WMA_ChannelGetPosition(channel)
+                                                             : BASS_ChannelGetPosition(channel);
+            Advance(44100);
+            const QWORD end = SongFileType == sftWMAStream ? BASS_WMA_ChannelGetPosition(channel)
+                                                           : BASS_ChannelGetPosition(channel);
+            EXPECT_NEAR(BASS_ChannelBytes2Seconds(channel, end - start), p.speed, 0.002);
+        }
+    }
+}
+
 TEST_F(Backend, ModuleClockFollowsPlayAndSeek)
 {
     LoadAndPlay(MakeModule(dir, "clock.mod"));
@@ -400,8 +442,13 @@ TEST_F(Backend, DataFetchesReadTheSongOrTheRecording)
     }
 }
 
+// Neither the CD channel's sound nor the song's kind outlives the shut-down.
 TEST_F(Backend, FetchesAfterTheShutDownGiveZeros)
 {
+    InsertDisc();
+    LoadAndPlay(dir.file("Track01.cda"));
+    AdvanceCD(8820);
+    AudioStop();
     LoadAndPlay(MakeWav(dir, "sine.wav", 2.0));
     Advance(8820);
     AudioGetFFTData();
@@ -409,6 +456,7 @@ TEST_F(Backend, FetchesAfterTheShutDownGiveZeros)
     AudioGetLevel();
     ASSERT_GT(ChannelLevel, 0u);
     AudioFreeAPI();
+    EXPECT_EQ(SongFileType, sftNone);
     EXPECT_TRUE(Advance(10).empty());  // the output is closed
     AudioGetFFTData();
     AudioGetWaveData();
@@ -436,6 +484,7 @@ TEST_F(Backend, CPUBufferLengthAndDeviceReport)
     }
     AudioGetDeviceInfo();
     EXPECT_EQ(DeviceInfoText.rfind("Sound Device used by Quorvel Audio Player : Manual output\r\r", 0), 0u);
+    EXPECT_NE(DeviceInfoText.find("\rDevice Latency = 50ms\r"), std::string::npos) << "the buffer last applied";
     EXPECT_EQ(DeviceInfoText.back(), 's');
 }
 
@@ -516,6 +565,8 @@ DSPPluginModule g_quarter {"quarter", nullptr, nullptr, nullptr, nullptr, Quarte
 
 TEST_F(Backend, DSPPluginBridgeRunsTheModuleOnTheMixer)
 {
+    BufferLength = 0.1L;
+    AudioSetBufferLength();
     LoadAndPlay(MakeWav(dir, "dsp.wav", 1.0));
     const TFrames plain = Advance(4096);
     SongPositionPercent = 0;
@@ -525,11 +576,11 @@ TEST_F(Backend, DSPPluginBridgeRunsTheModuleOnTheMixer)
     AudioInstallDSPPlugin();
     const TFrames quartered = Advance(4096);
     AudioRemoveDSPPlugin();
-    EXPECT_EQ(g_mixerFrames, 4096);
+    EXPECT_EQ(g_mixerFrames, 4096 + 4410);  // and the 0.1 s rendered ahead
     for (std::size_t i = 0; i < plain.size(); ++i)
         ASSERT_EQ(quartered[i], static_cast<std::int16_t>(plain[i] / 4)) << i;
     Advance(4096);
-    EXPECT_EQ(g_mixerFrames, 4096);  // detached
+    EXPECT_EQ(g_mixerFrames, 4096 + 4410);  // detached
 }
 
 // The GUI thread attaches, detaches and re-tunes the callbacks while the mixing thread runs

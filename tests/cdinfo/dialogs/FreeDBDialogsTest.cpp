@@ -208,6 +208,72 @@ TEST_F(FreeDBDialogs, AChosenMatchIsReadSavedAndGivesTheTrackLines)
     EXPECT_EQ(server.Requests().size(), 2u);
 }
 
+TEST_F(FreeDBDialogs, ServedTextsBecomeTrackLinesAPlaylistFileCanHold)
+{
+    std::string entry = Entry;
+    entry.replace(entry.find("The Artist"), 10, "The\\tArtist;PL_SONGTITLE_ID=");
+    entry.replace(entry.find("TTITLE0=One"), 11, "TTITLE0=One\\nInjected");
+    Answer("query", 200, "200 jazz 0c016602 The Artist / The Title\r\n");
+    Answer("read", 200, entry);
+    WhenShown(FreeDBInterfaceForm, [] { FreeDBInterfaceForm->Button1->Click(); });
+    WhenShown(freedbMatchesDialogForm, [] { freedbMatchesDialogForm->Button1->Click(); });
+    ASSERT_TRUE(GetCDInfo("/dev/sr0/", true));
+    ASSERT_TRUE(CDInfoRetrieved);
+    EXPECT_EQ(cddb().CDInfo.TrackTitles[0], "One\nInjected");  // the disc's information keeps it
+    FillCDTrackList();
+    EXPECT_EQ(GetSongArtist(CDTrackList[0]), "The Artist");
+    EXPECT_EQ(GetSongTitle(CDTrackList[0]), "One Injected");
+    EXPECT_EQ(GetSongTitle(CDTrackList[1]), "Two");
+    const std::string playlist = dir.file("saved.pls");
+    ASSERT_TRUE(WriteTextLines(playlist, CDTrackList));
+    std::vector<std::string> lines;
+    ASSERT_EQ(ReadTextLines(playlist, lines), TextReadResult::Ok);
+    EXPECT_EQ(lines, CDTrackList);
+}
+
+TEST_F(FreeDBDialogs, BadAnswersEndTheLookUpWithTheirMessageAndSaveNothing)
+{
+    const std::string failedQuery = "Error: \rQuerying CD Info at freedb Servers Failed";
+    const std::string noMatch = "No Match(es) found at freedb Servers, Sumbit New?";
+    const std::string failedRead = "Error While retrieving Matches";
+    const std::string head = "210 jazz 0c016602 CD database entry follows\r\n";
+    std::string withNul = Entry;
+    withNul.insert(withNul.find("TTITLE1"), 1, '\0');
+    const auto reply = [](const std::string& body) { return TLoopbackServer::Reply(200, body); };
+    const struct {
+        std::string query, read, message;
+    } cases[] = {
+        {reply(""), "", failedQuery},
+        {"HTTP/1.0 302 Found\r\nLocation: /moved\r\nContent-Length: 0\r\n\r\n", "", failedQuery},
+        {reply("2000000000000 Found exact match\r\njazz 0c016602 The Artist / The Title\r\n.\r\n"), "", failedQuery},
+        {reply("211 Found inexact matches\r\n../x 0c016601 A / B\r\nrock 0c01660 C / D\r\n.\r\n"), "", noMatch},
+        {reply("200 ../x 0c016602 A / B\r\n"), "", noMatch},
+        {reply(TwoMatches), reply(head + ".\r\n"), failedRead},
+        {reply(TwoMatches), reply(head + "DISCID=0c016603\r\nDTITLE=Other / Disc\r\n.\r\n"), failedRead},
+        {reply(TwoMatches), reply(withNul), failedRead},
+    };
+    for (const auto& c : cases) {
+        {
+            std::lock_guard lock(mutex);
+            replies["query"] = c.query;
+            replies["read"] = c.read;
+        }
+        Expect(c.message, TMessageResult::mrNo);
+        WhenShown(FreeDBInterfaceForm, [] { FreeDBInterfaceForm->Button1->Click(); });
+        if (!c.read.empty())
+            WhenShown(freedbMatchesDialogForm, [] {
+                freedbMatchesDialogForm->ListBox1->SetSelected(1, true);
+                freedbMatchesDialogForm->Button1->Click();
+            });
+        ASSERT_TRUE(GetCDInfo("/dev/sr0/", true)) << c.query;
+        EXPECT_FALSE(CDInfoRetrieved) << c.query;
+        EXPECT_EQ(FreeDBInterfaceForm->ModalResult(), mrCancel) << c.query;
+        Messages().VerifyAndClear();
+        EXPECT_EQ(std::distance(std::filesystem::recursive_directory_iterator(dir.file("LocalCDDatabase")), {}), 1)
+            << c.query;  // the library alone: the next look-up asks freedb again
+    }
+}
+
 TEST_F(FreeDBDialogs, CancelledMatchesKeepTheDialogOpen)
 {
     Answer("query", 200, TwoMatches);

@@ -122,9 +122,9 @@ TEST_F(CDTest, TheRecordingCarriesTheCDsSoundOnItsCDAudioInput)
     EXPECT_NE(BASS_ChannelGetLevel(BASS_RECORD_CHANNEL), 0u);
 
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (RecordedBytes < 3000 * 4 && std::chrono::steady_clock::now() < deadline)
+    while (RecordedBytes < 2000 * 4 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_EQ(RecordedBytes, 3000 * 4);
+    EXPECT_EQ(RecordedBytes, 2000 * 4);  // the silence before the CD played is not handed over
 }
 
 }  // namespace

@@ -62,19 +62,25 @@ TEST_F(DSPTest, CallbacksRunInTheOrderAddedOnBlocksOfAtMost8192Bytes)
     std::vector<std::pair<DWORD, DWORD>> seen;
     for (const Call& c : Calls)
         seen.push_back({c.User, c.Length});
-    // The pass mixes 4096 frames, then 904: each in blocks of 2048 frames at most.
-    std::vector<std::pair<DWORD, DWORD>> expected = {{1, 8192}, {10, 8192}, {1, 8192}, {10, 8192}, {1, 3616}, {10, 3616}};
+    // The pass mixes 4096 frames, then 904, each rendering up to three times its length into
+    // the buffer ahead (12,288 and 2,712 frames): in blocks of 2048 frames at most.
+    std::vector<std::pair<DWORD, DWORD>> expected;
+    for (DWORD bytes : {8192, 8192, 8192, 8192, 8192, 8192, 8192, 2656})
+        expected.insert(expected.end(), {{1, bytes}, {10, bytes}});
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(Calls[1].First, 1);  // the second sees the first one's work
     EXPECT_EQ(out[0], 11);
     EXPECT_EQ(out[9999], 11);
 
+    // A removal is heard at once: what was rendered ahead is rendered anew.
     ASSERT_TRUE(BASS_ChannelRemoveDSP(handle, first));
     Calls.clear();
     out = Advance(100);
-    ASSERT_EQ(Calls.size(), 1u);
-    EXPECT_EQ(Calls[0].User, 10u);
+    ASSERT_FALSE(Calls.empty());
+    for (const Call& c : Calls)
+        ASSERT_EQ(c.User, 10u);
     EXPECT_EQ(out[0], 10);
+    EXPECT_EQ(out.back(), 10);
     EXPECT_FALSE(BASS_ChannelRemoveDSP(handle, first));
 }
 

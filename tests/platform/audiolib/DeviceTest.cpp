@@ -57,24 +57,45 @@ TEST(DeviceTest, SdlDevicePlaysInRealTime)
     EXPECT_EQ(BASS_ChannelIsActive(handle), DWORD(BASS_ACTIVE_STOPPED));
 }
 
-// A device that cannot be opened.
-class NoDevice : public audiolib::TOutputSink {
+// A device that opens or not, and says whether it is a sound device of its own.
+class FakeDevice : public audiolib::TOutputSink {
 public:
-    bool Open(int, audiolib::TRenderFunction) override { return false; }
+    FakeDevice(bool opens, bool emulated) : opens_(opens), emulated_(emulated) {}
+    bool Open(int, audiolib::TRenderFunction) override { return opens_; }
     void Close() override { ++Closed; }
+    void Wake() override {}
     std::size_t LatencyFrames() const override { return 0; }
     std::string Description() const override { return ""; }
+    bool Emulated() const override { return emulated_; }
     int Closed = 0;
+
+private:
+    bool opens_, emulated_;
 };
 
 TEST(DeviceTest, ADeviceThatDoesNotOpenFailsInitAndIsReleased)
 {
-    auto sink = std::make_shared<NoDevice>();
+    auto sink = std::make_shared<FakeDevice>(false, false);
     audiolib::InstallOutputSink(sink);
     EXPECT_FALSE(BASS_Init(-1, 44100, 0, nullptr));
     EXPECT_EQ(BASS_ErrorGetCode(), DWORD(BASS_ERROR_DEVICE));
     EXPECT_EQ(sink->Closed, 1);
     EXPECT_FALSE(BASS_Start());
+    audiolib::InstallOutputSink(nullptr);
+}
+
+// SDL's dummy driver above is emulated; a real device is not.
+TEST(DeviceTest, OnlyAnOutputWithoutADeviceIsReportedEmulated)
+{
+    for (bool emulated : {false, true}) {
+        audiolib::InstallOutputSink(std::make_shared<FakeDevice>(true, emulated));
+        ASSERT_TRUE(BASS_Init(-1, 44100, 0, nullptr));
+        BASS_INFO info {};
+        BASS_GetInfo(&info);
+        EXPECT_EQ((info.flags & DSCAPS_EMULDRIVER) != 0, emulated);
+        EXPECT_TRUE(info.flags & DSCAPS_CONTINUOUSRATE);
+        BASS_Free();
+    }
     audiolib::InstallOutputSink(nullptr);
 }
 

@@ -64,6 +64,12 @@ TEST(ReadTextLines, MissingUnreadableAndFifo)
     dir.write("ok.txt", "x\r\ny");
     ASSERT_EQ(ReadTextLines(dir.file("ok.txt"), lines), TextReadResult::Ok);
     EXPECT_EQ(lines, (Lines{"x", "y"}));
+
+    // A bound refuses a larger file, also one whose size says less than it holds.
+    EXPECT_EQ(ReadTextLines(dir.file("ok.txt"), lines, 4), TextReadResult::Ok);
+    EXPECT_EQ(ReadTextLines(dir.file("ok.txt"), lines, 3), TextReadResult::TooLarge);
+    EXPECT_EQ(ReadTextLines("/proc/self/maps", lines, 16), TextReadResult::TooLarge);
+    EXPECT_EQ(lines, (Lines{"x", "y"}));
 }
 
 TEST(WriteTextLines, Utf8WithCrLfAfterEveryLineReplacingTheFile)
@@ -117,4 +123,25 @@ TEST(WriteTextLines, IntoAMissingFolderFailsWithAReason)
     std::string error;
     EXPECT_FALSE(WriteTextLines(dir.file("no/such.ini"), {"x"}, &error));
     EXPECT_NE(error.find("such"), std::string::npos);
+}
+
+TEST(WriteTextLines, AStaleTemporaryIsRemovedAndALinkInItsPlaceNeverFollowed)
+{
+    const struct {
+        const char* what;
+        bool link;
+    } cases[] = {{"a half-written temporary", false}, {"a link in the temporary's place", true}};
+    for (const auto& c : cases) {
+        TempDir dir;
+        const std::string path = dir.write("s.ini", "old\r\n");
+        const std::string victim = dir.write("victim", "untouched");
+        if (c.link)
+            std::filesystem::create_symlink(victim, TemporaryFileName(path));
+        else
+            dir.write("s.ini.tmp", "half a fi");
+        ASSERT_TRUE(WriteTextLines(path, {"new"})) << c.what;
+        EXPECT_EQ(ReadAll(path), "new\r\n") << c.what;
+        EXPECT_EQ(ReadAll(victim), "untouched") << c.what;
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(TemporaryFileName(path)))) << c.what;
+    }
 }

@@ -5,8 +5,11 @@
 #include "platform/MessageService.h"
 #include "playlist/PlaylistLine.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -48,6 +51,11 @@ protected:
         const std::string mp3 = MakeMp3(dir, name);
         MustRun("id3v2 " + id3v2Options + " " + Quote(mp3));
         return mp3;
+    }
+    void ClickPage(int index)
+    {
+        QTabBar* bar = dialog->TagsPageControl->TabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
     }
     std::string Tool(const std::string& name, const std::string& command)
     {
@@ -134,7 +142,53 @@ TEST_F(TAGDialog, SavedEditsAreReadBackAndUntouchedValuesKeptWhole)
     EXPECT_EQ(v2["Artist"], "New Artist");
     EXPECT_EQ(v2["Composer"], "Composer");
     EXPECT_EQ(v2["Comment"], "first\r\nsecond");
-    EXPECT_EQ(dialog->ID3v2Edits[1]->Text(), "  New Artist ");  // not read again
+    EXPECT_EQ(dialog->ID3v2Edits[1]->Text(), "New Artist");  // the page is read again
+    Type(dialog->ID3v2Edits[2], "Album");
+    dialog->SaveButton->Click();
+    EXPECT_EQ(MutagenRead("id3v2", mp3)["Title"], longTitle);
+}
+
+TEST_F(TAGDialog, AValueTypedBackAfterASaveIsSavedToo)
+{
+    REQUIRE_TOOL("id3v2");
+    const std::string mp3 = Mp3WithTags("song.mp3", "-2 -t Old -a Artist");
+    Show(mp3);
+    ClickPage(1);
+    for (const char* title : {"New", "Old"}) {
+        Type(dialog->ID3v2Edits[0], title);
+        QTest::mouseClick(dialog->SaveButton->Widget(), Qt::LeftButton);
+        EXPECT_EQ(MutagenRead("id3v2", mp3)["Title"], title);
+        EXPECT_EQ(dialog->ID3v2Edits[0]->Text(), title);
+    }
+}
+
+TEST_F(TAGDialog, AfterARemovalOnlyWhatTheBoxesShowIsSaved)
+{
+    REQUIRE_TOOL("id3v2");
+    const std::string mp3 = Mp3WithTags("song.mp3", "-t Old -a Artist -A Album -T 7 -c Comment");
+    Show(mp3);
+    const struct {
+        int page;
+        TCheckBox* box;
+        TEdit* title;
+        const char* kind;
+    } pages[] = {{0, dialog->ID3v1TagExistsCheckBox, dialog->ID3v1TitleEdit, "id3v1"},
+                 {1, dialog->ID3v2TagExistsCheckBox, dialog->ID3v2Edits[0], "id3v2"}};
+    for (const auto& p : pages) {
+        ClickPage(p.page);
+        QTest::mouseClick(p.box->Widget(), Qt::LeftButton);
+        ASSERT_FALSE(p.box->Checked()) << p.kind;
+        QTest::mouseClick(dialog->SaveButton->Widget(), Qt::LeftButton);
+        QTest::mouseClick(p.box->Widget(), Qt::LeftButton);
+        ASSERT_TRUE(p.box->Checked()) << p.kind;
+        Type(p.title, "Only a title");
+        QTest::mouseClick(dialog->SaveButton->Widget(), Qt::LeftButton);
+        auto tag = MutagenRead(p.kind, mp3);
+        EXPECT_EQ(tag["Title"], "Only a title") << p.kind;
+        for (const char* field : {"Artist", "Album", "Comment"})
+            EXPECT_EQ(tag[field], "") << p.kind << " " << field;
+        EXPECT_TRUE(tag["Track"] == "" || tag["Track"] == "0") << p.kind << " track " << tag["Track"];
+    }
 }
 
 TEST_F(TAGDialog, AnUnnamedGenreStaysUntilAnotherIsChosen)

@@ -1,0 +1,19 @@
+#pragma once
+// The player's writers, each able to write one of two distinct contents into a trial folder
+// (the folder is the program folder, QUORVEL_HOME). A child process runs one of them in a loop
+// and is killed at random moments; afterwards the file must be one of the two contents.
+#include <string>
+#include <vector>
+
+struct TCrashWriter {
+    const char* Name;
+    const char* Target;     // the file written, inside the trial folder
+    const char* Temporary;  // the one temporary file a kill may leave beside it
+    // The writer is not yet all-or-nothing: its trials are run and counted, not required.
+    bool Pending;
+    // Writes content 0 or 1; false when the write failed.
+    bool (*Write)(const std::string& folder, int content);
+};
+
+extern const std::vector<TCrashWriter> CrashWriters;
+const TCrashWriter* FindCrashWriter(const std::string& name);
