@@ -39,6 +39,9 @@ void CreateForm(T*& instance)
     instance = new T();
     g_forms.push_back(instance);
     instance->Create();
+    // One program to the window manager: every other window belongs to the deck.
+    if (static_cast<TForm*>(instance) != DeckForm)
+        instance->SetOwner(*DeckForm);
 }
 
 template <class T>
