@@ -127,7 +127,7 @@ TEST_F(Startup, ASkinTextFileWithoutListColoursKeepsTheListsStartingLook)
     PlaylistListBoxStyle = TPlaylistListBoxStyle{};  // as the program starts
     Start();
     const QPalette palette = PlayListEditorForm->VisualPlayListListBox->palette();
-    EXPECT_EQ(palette.color(QPalette::Base), ColorToQColor(0xC0C2A4));
+    EXPECT_EQ(palette.color(QPalette::Base), QColor(0xC0, 0xC2, 0xA4));  // red C0, green C2, blue A4
     EXPECT_EQ(palette.color(QPalette::Text), ColorToQColor(clBlack));
     EXPECT_EQ(PlaylistCurrentColor, TColor(0x0000FF));
 }

@@ -9,6 +9,7 @@
 #include "skins/SkinnedWindows.h"
 
 #include "MessageRecorder.h"
+#include "PaintLog.h"
 
 TEST_F(DeckWindow, TransportButtonsDriveTheEngineAndTheDisplays)
 {
@@ -161,6 +162,27 @@ TEST_F(DeckWindow, StoppedTicksRunTheIdleAnimationOnce)
         EXPECT_TRUE(Shows(*DeckForm->CDButton, *DeckForm->MP3MODCDImageList, cd[tick])) << "tick " << tick;
     }
     EXPECT_EQ(DeckForm->FileTypeEffectFrame, 0);
+}
+
+TEST_F(DeckWindow, TicksRepaintOnlyTheDisplaysThatChange)
+{
+    PlayerState = psPlaying;  // nothing loaded, no idle animation
+    DeckForm->TextScrollingEnabled = false;
+    Tick();
+    QTest::qWait(30);
+    TPaintLog log(*DeckForm);
+    for (int i = 0; i < 3; ++i)
+        Tick();
+    QTest::qWait(30);
+    EXPECT_EQ(log.Total(), 0);
+
+    DeckForm->TextScrollingEnabled = true;
+    Tick();
+    QTest::qWait(30);
+    EXPECT_GE(log.Of(DeckForm->SongArtistWindow), 1);
+    for (const auto& [object, count] : log.Paints)
+        EXPECT_TRUE(object == DeckForm->SongArtistWindow || object == DeckForm->SongTitleWindow)
+            << object->objectName().toStdString();
 }
 
 TEST_F(DeckWindow, ADropAppendsLinesAndRedrawsTheFileCount)
@@ -348,6 +370,60 @@ TEST_F(DeckWindow, ASkinChangeInTheExternalVisualModeShowsTheVisualisationWindow
     SoniqueVisPluginRenderingForm->hide();
     DeckForm->SelectSkin();
     EXPECT_FALSE(SoniqueVisPluginRenderingForm->Visible());
+}
+
+TEST_F(DeckWindow, AfterASkinChangeTheStatePictureShowsTheDecksState)
+{
+    Fill({MakeWav(home, "Artist - Tone.wav", 3)});
+    PlayListEditorForm->VisualPlayListListBox->SetSelected(0, true);
+    const struct {
+        TImage* button;
+        const char* status;
+        int frame;
+    } steps[] = {{DeckForm->StopButton, "Stopped", 2},
+                 {DeckForm->PlayButton, "Playing", 0},
+                 {DeckForm->PauseButton, "Paused", 1}};
+    for (const auto& s : steps) {
+        Click(*s.button);
+        ASSERT_EQ(DeckForm->PlayerStatusText, s.status);
+        for (const char* skin : {"WinampDefault", "Default"}) {
+            SkinName = skin;
+            DeckForm->SelectSkin();
+            DeckForm->SetControlsToNewPositions();
+            EXPECT_TRUE(Shows(*DeckForm->PlayPauseStateImage, *DeckForm->PlayPauseStateImageList, s.frame))
+                << s.status << " with " << skin;
+        }
+    }
+}
+
+TEST_F(DeckWindow, OneTitleBarAtATimeLooksActive)
+{
+    VisualEffectsMode = 3;
+    DeckForm->SelectSkin();  // the skin shows every title bar active
+    DeckForm->SetControlsToNewPositions();
+    const struct {
+        TForm* window;
+        const TImage* bar;
+        const TImageList* frames;
+    } windows[] = {{DeckForm, DeckForm->TitleBarImage, DeckForm->TitleBarImageList},
+                   {EqualizerFormSkinned, EqualizerFormSkinned->EQTitleBarImage, EqualizerFormSkinned->EQTitleBarImageList},
+                   {PlayListEditorForm, PlayListEditorForm->PLTitleBarMainImage, PlayListEditorForm->PLTitleBarMainImageList},
+                   {SoniqueVisPluginRenderingForm, SoniqueVisPluginRenderingForm->VisExTitleBarMainImage,
+                    SoniqueVisPluginRenderingForm->VisExTitleBarMainImageList}};
+    auto activeLooking = [&] {
+        std::vector<std::string> names;
+        for (const auto& w : windows)
+            if (Shows(*w.bar, *w.frames, 0))
+                names.push_back(w.window->Name());
+        return names;
+    };
+    EXPECT_LE(activeLooking().size(), 1u);
+    for (const auto& w : windows) {
+        ASSERT_TRUE(w.window->Visible()) << w.window->Name();
+        w.window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.window)) << w.window->Name();
+        EXPECT_EQ(activeLooking(), std::vector<std::string>{w.window->Name()});
+    }
 }
 
 TEST_F(DeckWindow, RedrawingTheControlsAppliesTheSavedBufferLength)
