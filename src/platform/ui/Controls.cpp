@@ -2,11 +2,11 @@
 
 #include "platform/MessageService.h"
 
-#include <QApplication>
 #include <QCursor>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QtMath>
 
 #include <algorithm>
@@ -88,10 +88,20 @@ void ApplyCursor(QWidget& widget)
         widget.setCursor(found->second);
 }
 
+// The widgets given a numbered cursor; a skin sets its cursors one by one before the windows
+// show, so only these are looked through.
+std::vector<QPointer<QWidget>>& CursorWidgets()
+{
+    static std::vector<QPointer<QWidget>> widgets;
+    return widgets;
+}
+
 void RefreshScreenCursor(int number)
 {
-    for (QWidget* widget : QApplication::allWidgets())
-        if (widget->property(CursorProperty).isValid() && WidgetCursor(*widget) == number)
+    std::vector<QPointer<QWidget>>& widgets = CursorWidgets();
+    std::erase_if(widgets, [](const QPointer<QWidget>& widget) { return widget.isNull(); });
+    for (const QPointer<QWidget>& widget : widgets)
+        if (WidgetCursor(*widget) == number)
             ApplyCursor(*widget);
 }
 
@@ -99,6 +109,8 @@ void RefreshScreenCursor(int number)
 
 void SetWidgetCursor(QWidget& widget, int number)
 {
+    if (!widget.property(CursorProperty).isValid())
+        CursorWidgets().emplace_back(&widget);
     widget.setProperty(CursorProperty, number);
     ApplyCursor(widget);
 }
