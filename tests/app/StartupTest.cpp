@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontInfo>
 
 #include <cstdlib>
 #include <filesystem>
@@ -138,6 +139,10 @@ TEST_F(Startup, ThePlaylistFileFillsTheList)
     Start();
     EXPECT_EQ(TotalPlayListFiles, 2);
     EXPECT_EQ(GetSongTitle(PlayListEditorForm->VisualPlayListListBox->Item(1)), "D");
+    // The default skin names Arial, drawn with a face of its metrics at the list's 9 pixels.
+    const QFont font = PlayListEditorForm->VisualPlayListListBox->font();
+    EXPECT_EQ(QFontInfo(font).family().toStdString(), "Liberation Sans");
+    EXPECT_EQ(font.pixelSize(), 9);
 }
 
 TEST_F(Startup, ClosingSavesTheStateOfThatMoment)

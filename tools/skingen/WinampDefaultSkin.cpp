@@ -459,7 +459,7 @@ std::vector<std::string> WinampVisColorLines()
 std::vector<std::string> WinampPlaylistTextLines()
 {
     return {"[Text]",           "Normal=#5CF2D6",     "Current=#FFFFFF",
-            "NormalBG=#000000", "SelectedBG=#1F4A78", "Font=DejaVu Sans"};
+            "NormalBG=#000000", "SelectedBG=#1F4A78", "Font=Arial"};
 }
 
 bool WriteWinampDefaultSkin(const std::string& folder)

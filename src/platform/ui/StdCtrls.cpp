@@ -294,9 +294,8 @@ public:
 
 TPageControl::TPageControl(QWidget* parent) : TControl(parent), bar_(new QTabBar(this))
 {
-    auto* style = new TTabStyle;
-    style->setParent(bar_);
-    bar_->setStyle(style);
+    static TTabStyle* const tabStyle = new TTabStyle;  // shared by every tab bar, for the whole run
+    bar_->setStyle(tabStyle);
     bar_->setDrawBase(true);
     // A click, a key or a wheel turn on the tabs changes the page.
     QObject::connect(bar_, &QTabBar::currentChanged, this, [this](int index) { SetActivePage(Page(index)); });
