@@ -113,13 +113,13 @@ TEST(IdleOutput, NothingWakesWhileNothingPlays)
     ASSERT_TRUE(BASS_RecordInit(-1));
     ASSERT_TRUE(BASS_RecordSetInput(0, BASS_INPUT_ON));
     ASSERT_TRUE(BASS_RecordStart(44100, 0, [](void*, DWORD, DWORD) -> BOOL { return ++g_recorded > 0; }, 0));
-    // The output's thread takes its name in its first pass.
-    std::string output;
-    for (int i = 0; i < 200 && output.empty(); ++i) {
+    // Each thread takes its name once it runs.
+    std::string output, recorder;
+    for (int i = 0; i < 200 && (output.empty() || recorder.empty()); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         output = TaskOf("quorvel-output");
+        recorder = TaskOf("quorvel-record");
     }
-    const std::string recorder = TaskOf("quorvel-record");
     ASSERT_NE(output, "");
     ASSERT_NE(recorder, "");
     const auto window = [&](int ms) {
