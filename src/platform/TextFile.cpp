@@ -205,6 +205,8 @@ bool SyncFolder(const std::string& folder)
     return synced;
 }
 
+bool SyncFolderOf(const std::string& path) { return SyncFolder(ExtractFolder(path)); }
+
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error)
 {
     // Through a symbolic link the link's target is replaced, so the link stays.
@@ -242,7 +244,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
         ::unlink(temp.c_str());
         return false;
     }
-    SyncFolder(ExtractFolder(target));
+    SyncFolderOf(target);
     return true;
 }
 

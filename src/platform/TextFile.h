@@ -36,6 +36,8 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
 std::string TemporaryFileName(const std::string& path);
 // Makes the folder's entries durable (files created, renamed or removed in it).
 bool SyncFolder(const std::string& folder);
+// The same for the folder that holds the path.
+bool SyncFolderOf(const std::string& path);
 bool WriteTextLines(const std::string& path, const std::vector<std::string>& lines,
                     std::string* error = nullptr);
 // Why a file that existed but could not be read is not written: it is kept as it is.

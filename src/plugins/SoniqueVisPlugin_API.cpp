@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QSocketNotifier>
 
+#include <fcntl.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -339,8 +340,11 @@ void SaveVisSettings(void (*Save)(const char*))
         ReportVisIniNotWritten(ini + ": it cannot be read");
         return;
     }
-    std::string temp = ini + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
+    // The scratch copy is the file's one temporary, so a kill leaves at most it and the
+    // atomic replacement below removes it.
+    const std::string temp = TemporaryFileName(ini);
+    ::unlink(temp.c_str());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
         ReportVisIniNotWritten(ini + ": " + std::strerror(errno));
         return;

@@ -1,5 +1,7 @@
 #include "tags/TagFile.h"
 
+#include "platform/TextFile.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,18 +41,6 @@ std::size_t ReadSomeAt(int fd, char* data, std::size_t n, std::int64_t offset)
         total += static_cast<std::size_t>(got);
     }
     return total;
-}
-
-bool SyncFolderOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
 }
 
 std::string RealPath(const std::string& path)

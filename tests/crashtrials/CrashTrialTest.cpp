@@ -154,12 +154,10 @@ TEST(CrashTrials, AKilledWriteLeavesOneOfTheTwoContentsAndAtMostItsTemporary)
     int total = 0, torn = 0;
     for (const TCrashWriter& writer : CrashWriters) {
         const TTrials result = RunTrials(writer, trials, random);
-        std::printf("%s%s: %d trials, torn: %d%s\n", writer.Pending ? "pending " : "", writer.Name, result.trials,
+        std::printf("%s: %d trials, torn: %d%s\n", writer.Name, result.trials,
                     result.torn, result.cleared ? "" : ", not cleared by the next write");
         for (const std::string& fault : result.faults)
             std::printf("  %s\n", fault.c_str());
-        if (writer.Pending)
-            continue;
         total += result.trials;
         torn += result.torn;
         EXPECT_EQ(result.torn, 0) << writer.Name << " (seed " << seed << ")";

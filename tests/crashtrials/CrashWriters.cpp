@@ -144,15 +144,15 @@ bool ID3v2Rebuilt(const std::string& folder, int content) { return ID3v2(folder,
 }  // namespace
 
 const std::vector<TCrashWriter> CrashWriters = {
-    {"settings", "quorvel.ini", "quorvel.ini.tmp", false, Settings},
-    {"playlist", "quorvel.pls", "quorvel.pls.tmp", false, Playlist},
-    {"presets", "quorvel.eqp", "quorvel.eqp.tmp", false, Presets},
-    {"vis.ini", "vis.ini", "vis.ini.tmp", true, VisIni},
-    {"freedb settings", "crash_trial_writer.freedb", "crash_trial_writer.freedb.tmp", false, FreeDBSettings},
-    {"CD database entry", "LocalCDDatabase/rock/0a00b40b", "LocalCDDatabase/rock/0a00b40b.tmp", false, CDDatabaseEntry},
-    {"ID3v1", "song.mp3", "song.mp3~", false, ID3v1, OpenTags},
-    {"ID3v2 in place", "song.mp3", "song.mp3~", false, ID3v2InPlace, OpenTags},
-    {"ID3v2 rebuilt", "song.mp3", "song.mp3~", false, ID3v2Rebuilt, OpenTags},
+    {"settings", "quorvel.ini", "quorvel.ini.tmp", Settings},
+    {"playlist", "quorvel.pls", "quorvel.pls.tmp", Playlist},
+    {"presets", "quorvel.eqp", "quorvel.eqp.tmp", Presets},
+    {"vis.ini", "vis.ini", "vis.ini.tmp", VisIni},
+    {"freedb settings", "crash_trial_writer.freedb", "crash_trial_writer.freedb.tmp", FreeDBSettings},
+    {"CD database entry", "LocalCDDatabase/rock/0a00b40b", "LocalCDDatabase/rock/0a00b40b.tmp", CDDatabaseEntry},
+    {"ID3v1", "song.mp3", "song.mp3~", ID3v1, OpenTags},
+    {"ID3v2 in place", "song.mp3", "song.mp3~", ID3v2InPlace, OpenTags},
+    {"ID3v2 rebuilt", "song.mp3", "song.mp3~", ID3v2Rebuilt, OpenTags},
 };
 
 const TCrashWriter* FindCrashWriter(const std::string& name)
