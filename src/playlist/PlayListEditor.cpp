@@ -28,6 +28,12 @@ int TotalPlayListFiles = 0;
 
 namespace {
 
+void ReportPlaylistNotCreated(const std::string& FileName, const std::string& Error)
+{
+    MessageDlg(ApplicationTitle(), "Cannot create file " + FileName + ". " + Error, TMessageKind::mkError);
+}
+
+
 // A menu button of the bottom bar's panels: its caption and its normal frame (the pressed
 // frame follows it).
 struct TPLMenuButton {
@@ -288,8 +294,11 @@ void TPlayListEditorForm::FormDestroy(QObject*)
 {
     // The list, the drop target, goes with the window.
     PLSaveControlsPositions();
+    const std::string file = TDeckForm::PlaylistFileName();
     if (PlaylistFileWritable)
-        SavePlaylistFile(TDeckForm::PlaylistFileName());
+        SavePlaylistFile(file);
+    else
+        ReportPlaylistNotCreated(file, UnreadableFileKeptError(file));
 }
 
 void TPlayListEditorForm::FormShow(QObject*)
@@ -448,7 +457,7 @@ bool TPlayListEditorForm::SavePlaylistFile(const std::string& FileName)
     std::string error;
     if (WriteTextLines(FileName, VisualPlayListListBox->Items(), &error))
         return true;
-    MessageDlg(ApplicationTitle(), "Cannot create file " + FileName + ". " + error, TMessageKind::mkError);
+    ReportPlaylistNotCreated(FileName, error);
     return false;
 }
 

@@ -106,13 +106,15 @@ TEST_F(Startup, ADamagedSettingsFileIsReportedKeptAndRecreated)
     }
 }
 
-TEST_F(Startup, AnUnreadableSettingsFileIsNeverOverwrittenAndThatIsReportedAtExit)
+TEST_F(Startup, UnreadableSettingsAndPlaylistFilesAreNeverOverwrittenAndThatIsReportedAtExit)
 {
     // A folder in the file's place cannot be read (permissions cannot stop root).
     std::filesystem::create_directory(settings);
     std::filesystem::create_directory(playlist);
     Start();
     EXPECT_EQ(DeckForm->SavedSkinName, "Default");
+    Messages().Expect(ApplicationTitle(),
+                      "Cannot create file " + playlist + ". " + UnreadableFileKeptError(playlist));
     Messages().Expect(ApplicationTitle(), "Cannot write the settings file " + UnreadableFileKeptError(settings));
     FreeAllForms();
     EXPECT_TRUE(DirectoryExists(settings));

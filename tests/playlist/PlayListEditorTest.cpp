@@ -681,6 +681,8 @@ TEST_F(PlayListEditorTest, AnUnreadablePlaylistFileIsNeverOverwritten)
     Start();
     EXPECT_EQ(list->Count(), 0);
     Fill(1);
+    // The session's list is not written, and the user is told so once.
+    Messages().Expect(ApplicationTitle(), "Cannot create file " + file + ". " + UnreadableFileKeptError(file));
     Stop();
     EXPECT_TRUE(std::filesystem::is_directory(file));
     ::rmdir(file.c_str());
@@ -706,6 +708,8 @@ TEST_F(PlayListEditorTest, APlaylistFileLargerThanAnyListIsRefusedAndTheListKept
     Start();
     EXPECT_EQ(list->Count(), 0);
     Fill(1);
+    Messages().Expect(ApplicationTitle(),
+                      "Cannot create file " + PlaylistFile() + ". " + UnreadableFileKeptError(PlaylistFile()));
     Stop();
     EXPECT_EQ(std::filesystem::file_size(PlaylistFile()), tooLarge);
     std::filesystem::remove(PlaylistFile());
