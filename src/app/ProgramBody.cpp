@@ -92,6 +92,13 @@ void EndModalWindows()
     }
 }
 
+void StopAllTimers()
+{
+    for (TForm* form : g_forms)
+        for (TTimer* timer : form->findChildren<TTimer*>())
+            timer->SetEnabled(false);
+}
+
 } // namespace
 
 void CreateAllForms()
@@ -124,13 +131,6 @@ void CreateAllForms()
     SkinnedWindows.ApplyPlaylistListBoxStyle = [](const TPlaylistListBoxStyle& style) {
         ApplyListBoxStyle(*PlayListEditorForm->VisualPlayListListBox, style);
     };
-}
-
-void StopAllTimers()
-{
-    for (TForm* form : g_forms)
-        for (TTimer* timer : form->findChildren<TTimer*>())
-            timer->SetEnabled(false);
 }
 
 void FreeAllForms()

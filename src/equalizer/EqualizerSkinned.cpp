@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <map>
 
 TEqualizerFormSkinned* EqualizerFormSkinned = nullptr;
@@ -524,6 +526,59 @@ void TEqualizerFormSkinned::ShowVisualBitmap()
     EQDiagramImageCanvas->Canvas().CopyRect(Rect(0, 0, w, h), VisualBitmap.Canvas(), Rect(0, 0, w, h));
 }
 
+namespace {
+
+void AddFrameKeys(std::vector<qint64>& Inputs, const TImageList& List)
+{
+    Inputs.push_back(List.Count());
+    for (int i = 0; i < std::min(List.Count(), 2); ++i)
+        Inputs.push_back(List.Frame(i).Image().cacheKey());
+}
+
+template <class T, std::size_t N>
+void AddValues(std::vector<qint64>& Inputs, const T (&Values)[N])
+{
+    Inputs.insert(Inputs.end(), std::begin(Values), std::end(Values));
+}
+
+} // namespace
+
+TEqualizerFormSkinned::TDrawingInputs TEqualizerFormSkinned::VisualInputs(const void* Data, std::size_t Size) const
+{
+    TDrawingInputs inputs{VisualEffectsMode, SkinKind, EQDiagramImageCanvas->Width(), EQDiagramImageCanvas->Height(),
+                          VisualBitmap.Image().cacheKey(), EQDiagramImageCanvas->Picture().Image().cacheKey(),
+                          VisBackgroundColor, VisDotsColor};
+    AddFrameKeys(inputs, *EQDiagramImageList);
+    AddFrameKeys(inputs, *EQVisualEffectsImageList);
+    AddValues(inputs, EQSpectrumColors);
+    AddValues(inputs, EQOscilloscopeColors);
+    AddValues(inputs, VisAnalyzerColors);
+    AddValues(inputs, VisOscilloscopeColors);
+    const std::size_t at = inputs.size();
+    inputs.resize(at + (Size + sizeof(qint64) - 1) / sizeof(qint64));
+    std::memcpy(inputs.data() + at, Data, Size);
+    return inputs;
+}
+
+TEqualizerFormSkinned::TDrawingInputs TEqualizerFormSkinned::MeterInputs(int LeftFrame, int RightFrame) const
+{
+    TDrawingInputs inputs{LeftFrame, RightFrame, LevelBitmap.Image().cacheKey(),
+                          EQLeftVolLevelCanvas->Picture().Image().cacheKey(),
+                          EQRightVolLevelCanvas->Picture().Image().cacheKey()};
+    AddFrameKeys(inputs, *EQVisualEffectsVolLevelImageList);
+    return inputs;
+}
+
+template <class TData, class TDraw>
+void TEqualizerFormSkinned::DrawVisualFrom(const TData& Data, TDraw Draw)
+{
+    if (VisualInputs(&Data, sizeof Data) == visualDrawnFrom_)
+        return;
+    Draw(VisualBitmap.Canvas());
+    ShowVisualBitmap();
+    visualDrawnFrom_ = VisualInputs(&Data, sizeof Data);
+}
+
 void TEqualizerFormSkinned::DrawEQDiagramImage()
 {
     TCanvas& canvas = VisualBitmap.Canvas();
@@ -575,84 +630,84 @@ void TEqualizerFormSkinned::EQDiagramImageCanvasClick(QObject*)
 void TEqualizerFormSkinned::DrawOscilloscope()
 {
     AudioGetWaveData();
-    const int c = EQDiagramImageCanvas->Height() / 2 - 1;
-    TCanvas& canvas = VisualBitmap.Canvas();
-    EQDiagramImageList->Draw(canvas, 0, 0, 1);
-    for (int i = 0; i < 64; ++i) {
-        const int k = 8 * i;
-        for (int channel = 0; channel < 2; ++channel) {
-            const int d = WaveData[std::size_t(2 * k + channel)] / 2048;
-            const int y = c - d;
-            OscilloscopePoints[std::size_t(k)][std::size_t(channel)] = static_cast<std::int16_t>(y);
-            canvas.SetPixel((channel == 0 ? 2 : 90) + i, y, EQOscilloscopeColors[d + 16]);
+    DrawVisualFrom(WaveData, [this](TCanvas& canvas) {
+        const int c = EQDiagramImageCanvas->Height() / 2 - 1;
+        EQDiagramImageList->Draw(canvas, 0, 0, 1);
+        for (int i = 0; i < 64; ++i) {
+            const int k = 8 * i;
+            for (int channel = 0; channel < 2; ++channel) {
+                const int d = WaveData[std::size_t(2 * k + channel)] / 2048;
+                const int y = c - d;
+                OscilloscopePoints[std::size_t(k)][std::size_t(channel)] = static_cast<std::int16_t>(y);
+                canvas.SetPixel((channel == 0 ? 2 : 90) + i, y, EQOscilloscopeColors[d + 16]);
+            }
         }
-    }
-    ShowVisualBitmap();
+    });
 }
 
 void TEqualizerFormSkinned::DrawOscilloscopeWinAmp()
 {
     AudioGetWaveData();
-    const int c = EQDiagramImageCanvas->Height() / 2 - 1;
-    TCanvas& canvas = VisualBitmap.Canvas();
-    EQDiagramImageList->Draw(canvas, 0, 0, 1);
-    for (int i = 0; i < 50; ++i) {
-        const int k = static_cast<int>(Round(10.24 * i));
-        for (int channel = 0; channel < 2; ++channel) {
-            const int d = WaveData[std::size_t(2 * k + channel)] / 8192;
-            const int y = c - d;
-            OscilloscopePoints[std::size_t(k)][std::size_t(channel)] = static_cast<std::int16_t>(y);
-            canvas.SetPixel((channel == 0 ? 2 : 62) + i, y, VisOscilloscopeColors[d + 4]);
+    DrawVisualFrom(WaveData, [this](TCanvas& canvas) {
+        const int c = EQDiagramImageCanvas->Height() / 2 - 1;
+        EQDiagramImageList->Draw(canvas, 0, 0, 1);
+        for (int i = 0; i < 50; ++i) {
+            const int k = static_cast<int>(Round(10.24 * i));
+            for (int channel = 0; channel < 2; ++channel) {
+                const int d = WaveData[std::size_t(2 * k + channel)] / 8192;
+                const int y = c - d;
+                OscilloscopePoints[std::size_t(k)][std::size_t(channel)] = static_cast<std::int16_t>(y);
+                canvas.SetPixel((channel == 0 ? 2 : 62) + i, y, VisOscilloscopeColors[d + 4]);
+            }
         }
-    }
-    ShowVisualBitmap();
+    });
 }
 
 void TEqualizerFormSkinned::DrawEQBandSpectrum()
 {
     CalculateEQBandSpectrumLevels();
-    TCanvas& canvas = VisualBitmap.Canvas();
-    for (int i = 0; i < EQBandCount; ++i) {
-        const int frame = RoundInRange(SquareRoot(EQBandSpectrumLevels[std::size_t(i)]) * 17, 0, 17);
-        EQVisualEffectsImageList->Draw(canvas, 3 + 15 * i, 2, frame);
-    }
-    ShowVisualBitmap();
+    DrawVisualFrom(FFTData, [this](TCanvas& canvas) {
+        for (int i = 0; i < EQBandCount; ++i) {
+            const int frame = RoundInRange(SquareRoot(EQBandSpectrumLevels[std::size_t(i)]) * 17, 0, 17);
+            EQVisualEffectsImageList->Draw(canvas, 3 + 15 * i, 2, frame);
+        }
+    });
 }
 
 void TEqualizerFormSkinned::DrawEQBandSpectrumWinAmp(TPaintBox& PaintBox, int Step)
 {
     CalculateEQBandSpectrumLevels();
-    TCanvas& canvas = VisualBitmap.Canvas();
-    for (int i = 0; i < EQBandCount; ++i) {
-        const int segments = RoundInRange(SquareRoot(EQBandSpectrumLevels[std::size_t(i)]) * 16, 0, 16);
-        DrawVisBar(canvas, 2 + 11 * i, PaintBox.Height() - 1, segments, 16, 10, Step, true);
-    }
-    ShowVisualBitmap();
+    DrawVisualFrom(FFTData, [&](TCanvas& canvas) {
+        for (int i = 0; i < EQBandCount; ++i) {
+            const int segments = RoundInRange(SquareRoot(EQBandSpectrumLevels[std::size_t(i)]) * 16, 0, 16);
+            DrawVisBar(canvas, 2 + 11 * i, PaintBox.Height() - 1, segments, 16, 10, Step, true);
+        }
+    });
 }
 
 void TEqualizerFormSkinned::DrawSpectrumAnalyzer()
 {
     AudioGetFFTData();
-    TCanvas& canvas = VisualBitmap.Canvas();
-    EQDiagramImageList->Draw(canvas, 0, 0, 0);
-    const int y = EQDiagramImageCanvas->Height() - 4;
-    for (int i = 0; i < 128; ++i) {
-        const int h = RoundInRange(SquareRoot(FFTData[std::size_t(4 * i)]) * 32, 0, 32);
-        DrawVisColumn(h, 14 + i, y, EQSpectrumColors, canvas);
-    }
-    ShowVisualBitmap();
+    DrawVisualFrom(FFTData, [this](TCanvas& canvas) {
+        EQDiagramImageList->Draw(canvas, 0, 0, 0);
+        const int y = EQDiagramImageCanvas->Height() - 4;
+        for (int i = 0; i < 128; ++i) {
+            const int h = RoundInRange(SquareRoot(FFTData[std::size_t(4 * i)]) * 32, 0, 32);
+            DrawVisColumn(h, 14 + i, y, EQSpectrumColors, canvas);
+        }
+    });
 }
 
 void TEqualizerFormSkinned::DrawSpectrumAnalyzerWinAmp(TPaintBox& PaintBox, int Step)
 {
     AudioGetFFTData();
-    TCanvas& canvas = VisualBitmap.Canvas();
-    EQDiagramImageList->Draw(canvas, 0, 0, 0);
-    for (int i = 0; i < 128; ++i) {
-        const int segments = RoundInRange(SquareRoot(FFTData[std::size_t(4 * i)]) * 16, 0, 16);
-        DrawVisBar(canvas, i, PaintBox.Height() - 1, segments, 16, 1, Step, false);
-    }
-    ShowVisualBitmap();
+    DrawVisualFrom(FFTData, [&](TCanvas& canvas) {
+        EQDiagramImageList->Draw(canvas, 0, 0, 0);
+        for (int i = 0; i < 128; ++i) {
+            const int segments = RoundInRange(SquareRoot(FFTData[std::size_t(4 * i)]) * 16, 0, 16);
+            DrawVisBar(canvas, i, PaintBox.Height() - 1, segments, 16, 1, Step, false);
+        }
+    });
 }
 
 void TEqualizerFormSkinned::DrawVolumeLevelMeters()
@@ -663,10 +718,14 @@ void TEqualizerFormSkinned::DrawVolumeLevelMeters()
         left = int(ChannelLevel & 0xFFFF);
         right = int(ChannelLevel >> 16);
     }
+    const int leftFrame = std::min(left * 31 / 128, 31), rightFrame = std::min(right * 31 / 128, 31);
+    if (MeterInputs(leftFrame, rightFrame) == metersDrawnFrom_)
+        return;
     TCanvas& canvas = LevelBitmap.Canvas();
     const TRect all = Rect(0, 0, LevelWidth, LevelHeight);
-    EQVisualEffectsVolLevelImageList->Draw(canvas, 0, 0, std::min(left * 31 / 128, 31));
+    EQVisualEffectsVolLevelImageList->Draw(canvas, 0, 0, leftFrame);
     EQLeftVolLevelCanvas->Canvas().CopyRect(all, canvas, all);
-    EQVisualEffectsVolLevelImageList->Draw(canvas, 0, 0, std::min(right * 31 / 128, 31));
+    EQVisualEffectsVolLevelImageList->Draw(canvas, 0, 0, rightFrame);
     EQRightVolLevelCanvas->Canvas().CopyRect(all, canvas, all);
+    metersDrawnFrom_ = MeterInputs(leftFrame, rightFrame);
 }

@@ -5,7 +5,9 @@
 #include "shell/GeneralFunctions.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 // What the visual area shows: 0 oscilloscope, 1 band bars, 2 spectrum analyser, 3 the external
 // visualisation window, 4 the equalizer curve. Other values show nothing until the next click.
@@ -123,6 +125,17 @@ private:
     void ShowSliderText(const TSlider& Slider);
     // The copy of the visual bitmap into the visual area.
     void ShowVisualBitmap();
+
+    // What a drawing was made from: the settings, the sound data and the cache keys of every
+    // picture it reads or writes. A tick whose inputs equal those of the last drawing would
+    // make the picture that is shown already, and draws nothing.
+    using TDrawingInputs = std::vector<qint64>;
+    TDrawingInputs VisualInputs(const void* Data, std::size_t Size) const;
+    TDrawingInputs MeterInputs(int LeftFrame, int RightFrame) const;
+    // Draws an animated effect of the sound data into the visual area, unless nothing changed.
+    template <class TData, class TDraw>
+    void DrawVisualFrom(const TData& Data, TDraw Draw);
+    TDrawingInputs visualDrawnFrom_, metersDrawnFrom_;
 };
 
 extern TEqualizerFormSkinned* EqualizerFormSkinned;

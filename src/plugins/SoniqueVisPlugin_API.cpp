@@ -11,7 +11,9 @@
 
 #include "platform/ui/Graphics.h"
 
+#include <QGuiApplication>
 #include <QImage>
+#include <QScreen>
 #include <QSocketNotifier>
 
 #include <sys/eventfd.h>
@@ -19,8 +21,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstddef>
@@ -47,17 +49,20 @@ bool VisPluginResult = false;
 
 namespace {
 
-// Renders frame after frame until asked to end; each new picture waits for the GUI thread to
-// copy it, unless the thread is asked to end meanwhile. The GUI thread learns of a waiting
-// picture through an event descriptor its event loop watches; no Qt object is touched here.
+// Renders frame after frame until asked to end, no more often than the display shows pictures;
+// each new picture waits for the GUI thread to copy it, unless the thread is asked to end
+// meanwhile. The GUI thread learns of a waiting picture through an event descriptor its event
+// loop watches; no Qt object is touched here.
 // The thread keeps its own copy of the plug-in's record and of the pixel buffer's address, so
 // that a thread left behind in a plug-in that does not return touches nothing of the host's.
 class TSONIQUE_VIS_PLUGIN_Thread {
 public:
-    TSONIQUE_VIS_PLUGIN_Thread(bool Initialised, const VisPluginInfo& Info, std::uint32_t* Pixels, unsigned Generation)
+    TSONIQUE_VIS_PLUGIN_Thread(bool Initialised, const VisPluginInfo& Info, std::uint32_t* Pixels, unsigned Generation,
+                               std::chrono::nanoseconds FrameInterval)
         : info_(Info),
           pixels_(Pixels),
           generation_(Generation),
+          frameInterval_(FrameInterval),
           wake_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
           notifier_(wake_, QSocketNotifier::Read),
           thread_([this, Initialised] { Execute(Initialised); })
@@ -118,10 +123,13 @@ private:
     }
     void HandOver();
     void CountFault(bool Faulted);
+    // Sleeps until Time or until asked to end.
+    void WaitUntil(std::chrono::steady_clock::time_point Time);
 
     const VisPluginInfo info_;
     std::uint32_t* const pixels_;
     const unsigned generation_;
+    const std::chrono::nanoseconds frameInterval_;
     std::mutex mutex_;
     std::condition_variable handed_;
     bool terminated_ = false;
@@ -174,13 +182,27 @@ std::uint8_t SpectrumByte(float Value)
 
 std::uint8_t WaveformByte(std::int16_t Sample) { return static_cast<std::uint8_t>(static_cast<std::uint16_t>(Sample) >> 8); }
 
+// One display refresh: a picture shown more often is never seen.
+std::chrono::nanoseconds DisplayFrameInterval()
+{
+    double hertz = 60;
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        if (const QScreen* screen = QGuiApplication::primaryScreen(); screen && screen->refreshRate() >= 1)
+            hertz = std::min(screen->refreshRate(), 1000.0);
+    return std::chrono::nanoseconds(static_cast<std::int64_t>(1e9 / hertz));
+}
+
 void TSONIQUE_VIS_PLUGIN_Thread::Execute(bool Initialised)
 {
+    auto next = std::chrono::steady_clock::now();
     while (Initialised && !withdrawn_ && !Terminated()) {
         try {
             RenderVisFrame();
         } catch (...) {
         }
+        // A late frame moves the schedule instead of rushing the next ones.
+        next = std::max(next + frameInterval_, std::chrono::steady_clock::now());
+        WaitUntil(next);
     }
     std::lock_guard lock(mutex_);
     finished_ = true;
@@ -196,6 +218,12 @@ void TSONIQUE_VIS_PLUGIN_Thread::CountFault(bool Faulted)
     withdrawn_ = true;
     const unsigned generation = generation_;
     PostToGUIThread([generation] { StopWithdrawnVisPlugin(generation); });
+}
+
+void TSONIQUE_VIS_PLUGIN_Thread::WaitUntil(std::chrono::steady_clock::time_point Time)
+{
+    std::unique_lock lock(mutex_);
+    handed_.wait_until(lock, Time, [this] { return terminated_; });
 }
 
 void TSONIQUE_VIS_PLUGIN_Thread::RenderVisFrame()
@@ -418,7 +446,8 @@ void StartVisPlugin()
     VisPixelBuffer = std::make_unique<std::uint32_t[]>(VisPixelBufferPixels);
     CreateVisFrameBitmap();
     VisThread = std::make_unique<TSONIQUE_VIS_PLUGIN_Thread>(VisInitialised, *CurrentVisPluginInfo,
-                                                             VisPixelBuffer.get(), ++VisThreadGeneration);
+                                                             VisPixelBuffer.get(), ++VisThreadGeneration,
+                                                             DisplayFrameInterval());
     VisThreadRunning = true;
 }
 

@@ -1,6 +1,8 @@
 // The visual area and the level meters drawn from known sound data.
 #include "PlayerFixture.h"
 
+#include "PaintLog.h"
+
 #include <cmath>
 
 namespace {
@@ -273,4 +275,44 @@ TEST_F(VisualEffects, TheWinampDefaultSkinDrawsItsSmallGraphAndNoMeters)
     eq->DrawEQDiagramImage();
     for (int x = 2; x <= 2 + 9 * 12; ++x)
         ASSERT_EQ(Shown(x, 9), Red) << "a straight line at row 9, x " << x;
+}
+
+TEST_F(VisualEffects, TicksThatWouldDrawTheSamePictureRepaintNothing)
+{
+    eq->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(eq));
+    struct Case {
+        const char* name;
+        std::uint8_t mode;
+        bool meters;
+    };
+    const Case cases[] = {
+        {"curve, meters off", 4, false},
+        {"analyser on silence", 2, true},
+        {"oscilloscope on silence", 0, true},
+        {"band bars on silence", 1, true},
+    };
+    for (const Case& c : cases) {
+        LevelMetersEnabled = c.meters;
+        Tick(c.mode);
+        QTest::qWait(30);
+        TPaintLog log(*eq);
+        const qint64 visual = eq->VisualBitmap.Image().cacheKey(), level = eq->LevelBitmap.Image().cacheKey();
+        for (int i = 0; i < 5; ++i)
+            Tick(c.mode);
+        QTest::qWait(60);  // the window's own timer ticks too
+        EXPECT_EQ(log.Total(), 0) << c.name;
+        // Not even the off-screen pictures were drawn again.
+        EXPECT_EQ(eq->VisualBitmap.Image().cacheKey(), visual) << c.name;
+        EXPECT_EQ(eq->LevelBitmap.Image().cacheKey(), level) << c.name;
+    }
+
+    // A level that moves repaints the meters and nothing beneath or beside them.
+    TPaintLog log(*eq);
+    g_level = 64u << 16 | 100u;
+    Tick(4);
+    QTest::qWait(30);
+    EXPECT_GE(log.Of(eq->EQLeftVolLevelCanvas), 1);
+    EXPECT_GE(log.Of(eq->EQRightVolLevelCanvas), 1);
+    EXPECT_EQ(log.Total(), log.Of(eq->EQLeftVolLevelCanvas) + log.Of(eq->EQRightVolLevelCanvas));
 }

@@ -16,6 +16,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QImage>
 
 #include <dlfcn.h>
@@ -92,7 +94,7 @@ protected:
 
     TPluginFolders folders;
     QImage canvasPicture;
-    TCanvas canvas{canvasPicture, [] {}};
+    TCanvas canvas{canvasPicture, [](const QRect&) {}};
 };
 
 TEST_F(VisHost, QueriesTheProjectsOwnPlugin)
@@ -232,6 +234,21 @@ TEST_F(VisHost, StopsPromptlyWhileAPictureWaitsForTheGUIThread)
     EXPECT_EQ(probe.Renders, 1);
     QCoreApplication::processEvents();  // the queued hand-over finds nothing to draw
     EXPECT_EQ(canvas.Pixel(0, 0), clWhite);
+}
+
+TEST_F(VisHost, RendersNoMoreFramesThanTheDisplayShows)
+{
+    CurrentVisPluginPath = folders.AddProbe("VisPlugins", "vis_probe.svp");
+    TVisProbeState& probe = folders.VisProbe(CurrentVisPluginPath);
+    QElapsedTimer clock;
+    clock.start();
+    StartVisPlugin();
+    RunUntil([&] { return clock.elapsed() >= 300; });
+    const int renders = probe.Renders;
+    const double shown = static_cast<double>(clock.elapsed()) * QGuiApplication::primaryScreen()->refreshRate() / 1000;
+    Stop();
+    EXPECT_GE(renders, 2);
+    EXPECT_LE(renders, shown + 2);
 }
 
 TEST_F(VisHost, AFailingFrameIsSkipped)

@@ -4,7 +4,7 @@
 
 #include <atomic>
 #include <curl/curl.h>
-#include <mutex>
+#include <dlfcn.h>
 #include <vector>
 
 // One request as the worker thread sees it.
@@ -23,6 +23,44 @@ struct THttpTransfer {
 };
 
 namespace {
+
+// libcurl is loaded with the first request: it and the libraries it needs hold more memory than
+// the rest of the player's own, and most runs make no request.
+#define CURL_CALLS(X) \
+    X(curl_global_init) \
+    X(curl_easy_init) \
+    X(curl_slist_append) \
+    X(curl_easy_setopt) \
+    X(curl_easy_perform) \
+    X(curl_easy_getinfo) \
+    X(curl_easy_strerror) \
+    X(curl_easy_cleanup) \
+    X(curl_slist_free_all)
+
+struct TCurl {
+#define CURL_ENTRY(name) decltype(&::name) name = nullptr;
+    CURL_CALLS(CURL_ENTRY)
+#undef CURL_ENTRY
+};
+
+// The library with every call found and initialised; null when it cannot be had.
+const TCurl* LoadCurl()
+{
+    static const TCurl* const loaded = []() -> const TCurl* {
+        void* library = ::dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        static TCurl table;
+        bool complete = library != nullptr;
+#define CURL_FIND(name) \
+    if (complete) \
+        complete = (table.name = reinterpret_cast<decltype(&::name)>(::dlsym(library, #name))) != nullptr;
+        CURL_CALLS(CURL_FIND)
+#undef CURL_FIND
+        if (!complete || table.curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+            return nullptr;
+        return &table;
+    }();
+    return loaded;
+}
 
 std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* user)
 {
@@ -43,47 +81,46 @@ int CheckAbort(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 
 void Perform(THttpTransfer& transfer)
 {
-    static std::once_flag initialised;
-    std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    CURL* curl = curl_easy_init();
+    const TCurl* lib = LoadCurl();
+    CURL* curl = lib ? lib->curl_easy_init() : nullptr;
     if (!curl) {
         transfer.Reply.Error = "the HTTP library could not start";
         return;
     }
     curl_slist* headers = nullptr;
     for (const std::string& header : transfer.Headers)
-        headers = curl_slist_append(headers, header.c_str());
-    curl_easy_setopt(curl, CURLOPT_URL, transfer.Url.c_str());
-    curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http");
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, transfer.ConnectTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, transfer.TimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer.MaxBodySize));
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, CheckAbort);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+        headers = lib->curl_slist_append(headers, header.c_str());
+    lib->curl_easy_setopt(curl, CURLOPT_URL, transfer.Url.c_str());
+    lib->curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
+    lib->curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http");
+    lib->curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http");
+    lib->curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    lib->curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, transfer.ConnectTimeoutMs);
+    lib->curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, transfer.TimeoutMs);
+    lib->curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer.MaxBodySize));
+    lib->curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
+    lib->curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    lib->curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    lib->curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, CheckAbort);
+    lib->curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    lib->curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     if (transfer.Method == THttpMethod::Post) {
-        curl_easy_setopt(curl, CURLOPT_POST, 1L);
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, transfer.Body.data());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer.Body.size()));
+        lib->curl_easy_setopt(curl, CURLOPT_POST, 1L);
+        lib->curl_easy_setopt(curl, CURLOPT_POSTFIELDS, transfer.Body.data());
+        lib->curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer.Body.size()));
     }
-    const CURLcode result = curl_easy_perform(curl);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &transfer.Reply.StatusCode);
+    const CURLcode result = lib->curl_easy_perform(curl);
+    lib->curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &transfer.Reply.StatusCode);
     if (transfer.TooLarge || result == CURLE_FILESIZE_EXCEEDED)
         transfer.Reply.Error = "the reply is larger than " + std::to_string(transfer.MaxBodySize) + " bytes";
     else if (result != CURLE_OK)
-        transfer.Reply.Error = curl_easy_strerror(result);
+        transfer.Reply.Error = lib->curl_easy_strerror(result);
     else if (transfer.Reply.StatusCode >= 400)
         transfer.Reply.Error = "HTTP status " + std::to_string(transfer.Reply.StatusCode);
     else
         transfer.Reply.Ok = true;
-    curl_easy_cleanup(curl);
-    curl_slist_free_all(headers);
+    lib->curl_easy_cleanup(curl);
+    lib->curl_slist_free_all(headers);
 }
 
 bool HasLineBreak(const std::string& text)

@@ -2,10 +2,11 @@
 
 #include "platform/MessageService.h"
 
-#include <QApplication>
 #include <QCursor>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QtMath>
 
 #include <algorithm>
@@ -87,10 +88,20 @@ void ApplyCursor(QWidget& widget)
         widget.setCursor(found->second);
 }
 
+// The widgets given a numbered cursor; a skin sets its cursors one by one before the windows
+// show, so only these are looked through.
+std::vector<QPointer<QWidget>>& CursorWidgets()
+{
+    static std::vector<QPointer<QWidget>> widgets;
+    return widgets;
+}
+
 void RefreshScreenCursor(int number)
 {
-    for (QWidget* widget : QApplication::allWidgets())
-        if (widget->property(CursorProperty).isValid() && WidgetCursor(*widget) == number)
+    std::vector<QPointer<QWidget>>& widgets = CursorWidgets();
+    std::erase_if(widgets, [](const QPointer<QWidget>& widget) { return widget.isNull(); });
+    for (const QPointer<QWidget>& widget : widgets)
+        if (WidgetCursor(*widget) == number)
             ApplyCursor(*widget);
 }
 
@@ -98,6 +109,8 @@ void RefreshScreenCursor(int number)
 
 void SetWidgetCursor(QWidget& widget, int number)
 {
+    if (!widget.property(CursorProperty).isValid())
+        CursorWidgets().emplace_back(&widget);
     widget.setProperty(CursorProperty, number);
     ApplyCursor(widget);
 }
@@ -254,7 +267,10 @@ void TControl::mouseReleaseEvent(QMouseEvent* event)
 
 TImage::TImage(QWidget* parent) : TControl(parent)
 {
-    picture_.OnChange = [this] { update(); };
+    picture_.OnChange = [this](const QRect& area) {
+        UpdateOpaque();
+        update(area);
+    };
 }
 
 TCanvas& TImage::Canvas()
@@ -264,17 +280,33 @@ TCanvas& TImage::Canvas()
     return picture_.Canvas();
 }
 
-void TImage::paintEvent(QPaintEvent*)
+void TImage::Resized()
+{
+    UpdateOpaque();
+}
+
+void TImage::UpdateOpaque()
+{
+    // A picture that covers the control hides what is beneath it, which then is not painted.
+    setAttribute(Qt::WA_OpaquePaintEvent, picture_.Width() >= Width() && picture_.Height() >= Height());
+}
+
+void TImage::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    painter.drawImage(QPoint(0, 0), picture_.Image());
+    const QRect area = event->rect() & picture_.Image().rect();
+    painter.drawImage(area.topLeft(), picture_.Image(), area);
 }
 
 TPaintBox::TPaintBox(QWidget* parent) : TControl(parent)
 {
-    picture_.OnChange = [this] {
-        if (!painting_)
-            update();
+    // The kept picture always covers the box.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    picture_.OnChange = [this](const QRect& area) {
+        if (painting_)
+            drawnWhilePainting_ += area;
+        else
+            update(area);
     };
 }
 
@@ -302,19 +334,28 @@ void TPaintBox::Resized()
     picture_.SetSize(Width(), Height());
 }
 
-void TPaintBox::paintEvent(QPaintEvent*)
+void TPaintBox::paintEvent(QPaintEvent* event)
 {
     if (OnPaint) {
         Resized();
         painting_ = true;
         RunHandler([this] { OnPaint(this); });
         painting_ = false;
+        // What the handler drew outside the area being painted is shown by the next paint.
+        const QRegion later = drawnWhilePainting_ - event->region();
+        drawnWhilePainting_ = QRegion();
+        if (!later.isEmpty())
+            update(later);
     }
     QPainter painter(this);
-    painter.drawImage(QPoint(0, 0), picture_.Image());
+    const QRect area = event->rect() & picture_.Image().rect();
+    painter.drawImage(area.topLeft(), picture_.Image(), area);
 }
 
-TPanel::TPanel(QWidget* parent) : TControl(parent) {}
+TPanel::TPanel(QWidget* parent) : TControl(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);  // filled with its colour
+}
 
 void TPanel::SetColor(TColor color)
 {
@@ -328,8 +369,8 @@ void TPanel::Resized()
         RunHandler([&] { OnResize(this); });
 }
 
-void TPanel::paintEvent(QPaintEvent*)
+void TPanel::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), ColorToQColor(color_));
+    painter.fillRect(event->rect(), ColorToQColor(color_));
 }

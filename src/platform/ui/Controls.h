@@ -3,6 +3,7 @@
 // mouse events, hints and numbered cursors the windows rely on.
 #include "platform/ui/Graphics.h"
 
+#include <QRegion>
 #include <QWidget>
 
 #include <functional>
@@ -131,9 +132,12 @@ public:
     TCanvas& Canvas();
 
 protected:
+    void Resized() override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void UpdateOpaque();
+
     TBitmap picture_;
 };
 
@@ -159,6 +163,7 @@ protected:
 private:
     TBitmap picture_;
     bool painting_ = false;
+    QRegion drawnWhilePainting_;
 };
 
 // A plain container with a background colour.

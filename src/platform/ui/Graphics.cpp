@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <utility>
@@ -101,15 +102,73 @@ bool IsCompleteBitmapFile(const std::string& bytes)
     return BitmapFileExtent(bytes).has_value();
 }
 
-TCanvas::TCanvas(QImage& image, std::function<void()> changed) : image_(image), changed_(std::move(changed)) {}
+namespace {
 
-void TCanvas::Plot(int x, int y, TColor color, TPenMode mode)
+// The rectangle, in B's coordinates, around the pixels of B's Area that differ from A's at the
+// same offset from AAt; both pictures are 32-bit RGB and A holds the whole area.
+QRect Differences(const QImage& a, QPoint aAt, const QImage& b, const QRect& bArea)
+{
+    const int width = bArea.width();
+    int top = -1, bottom = -1, left = width, right = -1;
+    for (int row = 0; row < bArea.height(); ++row) {
+        const auto* from = reinterpret_cast<const QRgb*>(a.constScanLine(aAt.y() + row)) + aAt.x();
+        const auto* to = reinterpret_cast<const QRgb*>(b.constScanLine(bArea.top() + row)) + bArea.left();
+        if (std::memcmp(from, to, std::size_t(width) * sizeof(QRgb)) == 0)
+            continue;
+        if (top < 0)
+            top = row;
+        bottom = row;
+        int l = 0, r = width - 1;
+        while (from[l] == to[l])
+            ++l;
+        while (from[r] == to[r])
+            --r;
+        left = std::min(left, l);
+        right = std::max(right, r);
+    }
+    if (top < 0)
+        return {};
+    return QRect(bArea.left() + left, bArea.top() + top, right - left + 1, bottom - top + 1);
+}
+
+} // namespace
+
+TCanvas::TCanvas(QImage& image, std::function<void(const QRect&)> changed) : image_(image), changed_(std::move(changed)) {}
+
+void TCanvas::Changed(const QRect& area)
+{
+    if (!area.isEmpty() && changed_)
+        changed_(area);
+}
+
+bool TCanvas::Plot(int x, int y, TColor color, TPenMode mode)
 {
     if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height())
-        return;
+        return false;
     const QRgb rgb = ColorToQColor(color).rgb();
-    auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
-    line[x] = mode == pmXor ? (line[x] ^ rgb) | 0xFF000000 : rgb;
+    const QRgb old = reinterpret_cast<const QRgb*>(image_.constScanLine(y))[x];
+    const QRgb now = mode == pmXor ? (old ^ rgb) | 0xFF000000 : rgb;
+    if (now == old)
+        return false;
+    reinterpret_cast<QRgb*>(image_.scanLine(y))[x] = now;
+    return true;
+}
+
+void TCanvas::Blit(int x, int y, const QImage& source, QRect area)
+{
+    const QRect target = QRect(x, y, area.width(), area.height()) & image_.rect();
+    if (target.isEmpty())
+        return;
+    area = QRect(area.topLeft() + (target.topLeft() - QPoint(x, y)), target.size());
+    const QPoint shift = area.topLeft() - target.topLeft();
+    const QRect changed = Differences(source, area.topLeft(), image_, target);
+    if (changed.isEmpty())
+        return;
+    for (int row = changed.top(); row <= changed.bottom(); ++row)
+        std::memcpy(reinterpret_cast<QRgb*>(image_.scanLine(row)) + changed.left(),
+                    reinterpret_cast<const QRgb*>(source.constScanLine(row + shift.y())) + changed.left() + shift.x(),
+                    std::size_t(changed.width()) * sizeof(QRgb));
+    Changed(changed);
 }
 
 void TCanvas::MoveTo(int x, int y)
@@ -118,7 +177,7 @@ void TCanvas::MoveTo(int x, int y)
     penY_ = y;
 }
 
-void TCanvas::LineTo(int x, int y)
+void TCanvas::Line(int x, int y, QRect& dirty)
 {
     // Bresenham from the pen position up to, but not including, (x, y).
     int cx = penX_, cy = penY_;
@@ -126,7 +185,8 @@ void TCanvas::LineTo(int x, int y)
     const int dy = -std::abs(y - cy), sy = cy < y ? 1 : -1;
     int err = dx + dy;
     while (cx != x || cy != y) {
-        Plot(cx, cy, Pen.Color, Pen.Mode);
+        if (Plot(cx, cy, Pen.Color, Pen.Mode))
+            dirty |= QRect(cx, cy, 1, 1);
         const int e2 = 2 * err;
         if (e2 >= dy) {
             err += dy;
@@ -138,8 +198,13 @@ void TCanvas::LineTo(int x, int y)
         }
     }
     MoveTo(x, y);
-    if (changed_)
-        changed_();
+}
+
+void TCanvas::LineTo(int x, int y)
+{
+    QRect dirty;
+    Line(x, y, dirty);
+    Changed(dirty);
 }
 
 TColor TCanvas::Pixel(int x, int y) const
@@ -151,15 +216,15 @@ TColor TCanvas::Pixel(int x, int y) const
 
 void TCanvas::SetPixel(int x, int y, TColor color)
 {
-    Plot(x, y, color, pmCopy);
-    if (changed_)
-        changed_();
+    if (Plot(x, y, color, pmCopy))
+        Changed(QRect(x, y, 1, 1));
 }
 
 void TCanvas::PolyBezier(const std::vector<TPoint>& points)
 {
     if (points.empty())
         return;
+    QRect dirty;
     MoveTo(points[0].X, points[0].Y);
     for (std::size_t i = 1; i + 2 < points.size(); i += 3) {
         const TPoint p0 = points[i - 1], p1 = points[i], p2 = points[i + 1], p3 = points[i + 2];
@@ -169,24 +234,23 @@ void TCanvas::PolyBezier(const std::vector<TPoint>& points)
         for (int k = 1; k <= steps; ++k) {
             const double t = double(k) / steps, u = 1 - t;
             const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
-            LineTo(static_cast<int>(std::lround(a * p0.X + b * p1.X + c * p2.X + d * p3.X)),
-                   static_cast<int>(std::lround(a * p0.Y + b * p1.Y + c * p2.Y + d * p3.Y)));
+            Line(static_cast<int>(std::lround(a * p0.X + b * p1.X + c * p2.X + d * p3.X)),
+                 static_cast<int>(std::lround(a * p0.Y + b * p1.Y + c * p2.Y + d * p3.Y)), dirty);
         }
     }
-    Plot(penX_, penY_, Pen.Color, Pen.Mode);
-    if (changed_)
-        changed_();
+    if (Plot(penX_, penY_, Pen.Color, Pen.Mode))
+        dirty |= QRect(penX_, penY_, 1, 1);
+    Changed(dirty);
 }
 
 void TCanvas::FillRect(const TRect& rect)
 {
-    if (image_.isNull())
+    const QRect area = QRect(rect.Left, rect.Top, rect.Width(), rect.Height()) & image_.rect();
+    if (area.isEmpty())
         return;
-    QPainter painter(&image_);
-    painter.fillRect(QRect(rect.Left, rect.Top, rect.Width(), rect.Height()), ColorToQColor(Brush.Color));
-    painter.end();
-    if (changed_)
-        changed_();
+    QImage block(area.size(), QImage::Format_RGB32);
+    block.fill(ColorToQColor(Brush.Color));
+    Blit(area.left(), area.top(), block, block.rect());
 }
 
 void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& sourceRect)
@@ -202,28 +266,31 @@ void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& so
     height = std::min(height, src.height() - sy);
     if (width <= 0 || height <= 0 || image_.isNull())
         return;
-    if (CopyMode == cmSrcCopy && &src != &image_) {
-        QPainter painter(&image_);
-        painter.drawImage(QPoint(dx, dy), src, QRect(sx, sy, width, height));
-    } else {
-        const QImage piece = src.copy(sx, sy, width, height);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                Plot(dx + x, dy + y, QRgbToColor(piece.pixel(x, y)), CopyMode == cmSrcInvert ? pmXor : pmCopy);
+    const QRect area(sx, sy, width, height);
+    if (CopyMode == cmSrcCopy) {
+        if (&src == &image_)
+            Blit(dx, dy, src.copy(area), QRect(QPoint(0, 0), area.size()));
+        else
+            Blit(dx, dy, src, area);
+        return;
     }
-    if (changed_)
-        changed_();
+    const QImage piece = src.copy(area);
+    QRect dirty;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (Plot(dx + x, dy + y, QRgbToColor(piece.pixel(x, y)), pmXor))
+                dirty |= QRect(dx + x, dy + y, 1, 1);
+    Changed(dirty);
 }
 
 void TCanvas::Draw(int x, int y, const QImage& picture)
 {
-    if (image_.isNull() || picture.isNull())
+    if (picture.isNull())
         return;
-    QPainter painter(&image_);
-    painter.drawImage(QPoint(x, y), picture);
-    painter.end();
-    if (changed_)
-        changed_();
+    if (picture.format() == QImage::Format_RGB32)
+        Blit(x, y, picture, picture.rect());
+    else
+        Blit(x, y, picture.convertToFormat(QImage::Format_RGB32), picture.rect());
 }
 
 void TCanvas::TextOut(int x, int y, const std::string& text)
@@ -235,19 +302,23 @@ void TCanvas::TextOut(int x, int y, const std::string& text)
         font.setFamily(QString::fromStdString(Font.Name));
     font.setPointSize(std::max(Font.Size, 1));
     const QString qtext = QString::fromStdString(text);
+    const QFontMetrics metrics(font, &image_);
+    const QRect cell(x, y, metrics.horizontalAdvance(qtext), metrics.height());
+    const QRect area = (cell | metrics.boundingRect(qtext).translated(x, y + metrics.ascent())) & image_.rect();
+    if (area.isEmpty())
+        return;
+    const QImage before = image_.copy(area);
     QPainter painter(&image_);
     painter.setFont(font);
-    const QFontMetrics metrics(font, &image_);
     if (Brush.Style == bsSolid)
-        painter.fillRect(QRect(x, y, metrics.horizontalAdvance(qtext), metrics.height()), ColorToQColor(Brush.Color));
+        painter.fillRect(cell, ColorToQColor(Brush.Color));
     painter.setPen(ColorToQColor(Font.Color));
     painter.drawText(QPoint(x, y + metrics.ascent()), qtext);
     painter.end();
-    if (changed_)
-        changed_();
+    Changed(Differences(before, QPoint(0, 0), image_, area));
 }
 
-TBitmap::TBitmap() : canvas_(image_, [this] { Changed(); }) {}
+TBitmap::TBitmap() : canvas_(image_, [this](const QRect& area) { Changed(area); }) {}
 
 TBitmap::TBitmap(int width, int height) : TBitmap()
 {
@@ -261,17 +332,23 @@ TBitmap::TBitmap(const TBitmap& other) : TBitmap()
 
 TBitmap& TBitmap::operator=(const TBitmap& other)
 {
-    if (this != &other) {
-        image_ = other.image_;
-        Changed();
-    }
+    if (this != &other)
+        Replace(other.image_);
     return *this;
 }
 
-void TBitmap::Changed()
+void TBitmap::Changed(const QRect& area)
 {
-    if (OnChange)
-        OnChange();
+    if (!area.isEmpty() && OnChange)
+        OnChange(area);
+}
+
+void TBitmap::Replace(const QImage& image)
+{
+    const bool alike = image_.size() == image.size() && image_.format() == image.format();
+    const QRect area = alike ? Differences(image, QPoint(0, 0), image_, image_.rect()) : image_.rect() | image.rect();
+    image_ = image;  // shared either way
+    Changed(area);
 }
 
 void TBitmap::SetSize(int width, int height)
@@ -289,8 +366,9 @@ void TBitmap::SetSize(int width, int height)
             painter.drawImage(QPoint(0, 0), image_);
         }
     }
+    const QRect area = image_.rect() | resized.rect();
     image_ = std::move(resized);
-    Changed();
+    Changed(area);
 }
 
 void TBitmap::LoadFromFile(const std::string& path)
@@ -314,6 +392,5 @@ void TBitmap::LoadFromFile(const std::string& path)
 
 void TBitmap::Assign(const QImage& image)
 {
-    image_ = image.isNull() ? QImage() : image.convertToFormat(QImage::Format_RGB32);
-    Changed();
+    Replace(image.isNull() ? QImage() : image.convertToFormat(QImage::Format_RGB32));
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Off-screen pictures and their canvases. Colours are 0x00BBGGRR: red in the low byte.
 #include <QImage>
+#include <QRect>
 
 #include <cstdint>
 #include <functional>
@@ -79,10 +80,12 @@ struct TFont {
 };
 
 // Drawing on a picture. Lines leave out their end point; pixels outside the picture are
-// neither drawn nor read (reading gives clBlack).
+// neither drawn nor read (reading gives clBlack). After each operation that changed pixels,
+// the changed callback gets the rectangle around them; an operation that leaves every pixel
+// as it was reports nothing.
 class TCanvas {
 public:
-    TCanvas(QImage& image, std::function<void()> changed);
+    TCanvas(QImage& image, std::function<void(const QRect&)> changed);
 
     TPen Pen;
     TBrush Brush;
@@ -108,10 +111,16 @@ public:
     const QImage& Image() const { return image_; }
 
 private:
-    void Plot(int x, int y, TColor color, TPenMode mode);
+    // Sets one pixel; true when it changed.
+    bool Plot(int x, int y, TColor color, TPenMode mode);
+    // The line from the pen position, adding the pixels it changed to Dirty.
+    void Line(int x, int y, QRect& dirty);
+    // Copies Source's Area to (X, Y) where the two differ; both are 32-bit RGB.
+    void Blit(int x, int y, const QImage& source, QRect area);
+    void Changed(const QRect& area);
 
     QImage& image_;
-    std::function<void()> changed_;
+    std::function<void(const QRect&)> changed_;
     int penX_ = 0;
     int penY_ = 0;
 };
@@ -139,11 +148,13 @@ public:
     const QImage& Image() const { return image_; }
     void Assign(const QImage& image);
 
-    // Called after every change of the pixels or the size.
-    std::function<void()> OnChange;
+    // Called after every change of the pixels or the size, with the rectangle that changed.
+    std::function<void(const QRect&)> OnChange;
 
 private:
-    void Changed();
+    void Changed(const QRect& area);
+    // Takes Image's pixels unless they are the ones held already.
+    void Replace(const QImage& image);
 
     QImage image_;
     TCanvas canvas_;

@@ -2,6 +2,7 @@
 #include "platform/ui/Forms.h"
 
 #include "MessageRecorder.h"
+#include "PaintLog.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -147,6 +148,85 @@ TEST(PaintBox, OnPaintDrawsBeforeTheBoxIsShown)
     EXPECT_EQ(paints, 1);  // drawing inside the paint asks for no second paint
 }
 
+// A shown window: a background image over all of it, a paint box and a button image on top.
+struct LayeredWindow {
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    TImage* background = new TImage(window.get());
+    TPaintBox* box = new TPaintBox(window.get());
+    TImage* button = new TImage(window.get());
+
+    LayeredWindow()
+    {
+        window->setGeometry(100, 100, 100, 60);
+        background->SetBounds(0, 0, 100, 60);
+        background->Canvas().Brush.Color = 0x808080;
+        background->Canvas().FillRect(Rect(0, 0, 100, 60));
+        box->SetBounds(10, 10, 30, 20);
+        button->SetBounds(50, 10, 20, 20);
+        button->SetPicture(Filled(20, 20, 0x00FF00));
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        QTest::qWait(20);
+    }
+    static TBitmap Filled(int width, int height, TColor color)
+    {
+        TBitmap picture(width, height);
+        picture.Canvas().Brush.Color = color;
+        picture.Canvas().FillRect(Rect(0, 0, width, height));
+        return picture;
+    }
+};
+
+TEST(Repaint, OnlyTheChangedRectangleOfAControlIsPaintedAndNothingBeneathIt)
+{
+    LayeredWindow w;
+    TPaintLog log(*w.window);
+    w.box->Canvas().SetPixel(3, 4, 0x0000FF);
+    QTest::qWait(30);
+    EXPECT_EQ(log.Of(w.box), 1);
+    EXPECT_EQ(log.AreaOf(w.box), QRegion(3, 4, 1, 1));
+    EXPECT_EQ(log.Total(), 1);  // neither the background image nor the window
+
+    log.Clear();
+    w.box->Canvas().SetPixel(3, 4, 0x0000FF);
+    w.button->SetPicture(LayeredWindow::Filled(20, 20, 0x00FF00));
+    QTest::qWait(30);
+    EXPECT_EQ(log.Total(), 0);  // the same pixels again
+
+    TBitmap pressed = LayeredWindow::Filled(20, 20, 0x00FF00);
+    pressed.Canvas().Brush.Color = 0xFF0000;
+    pressed.Canvas().FillRect(Rect(5, 6, 8, 9));
+    w.button->SetPicture(pressed);
+    QTest::qWait(30);
+    EXPECT_EQ(log.Of(w.button), 1);
+    EXPECT_EQ(log.AreaOf(w.button), QRegion(5, 6, 3, 3));
+    EXPECT_EQ(log.Total(), 1);
+}
+
+TEST(Repaint, AnImageSmallerThanItsControlLetsTheBackgroundShowBesideIt)
+{
+    LayeredWindow w;
+    w.button->SetPicture(LayeredWindow::Filled(10, 20, 0x00FF00));
+    QTest::qWait(30);
+    const QImage shot = w.window->grab().toImage();
+    EXPECT_EQ(QRgbToColor(shot.pixel(55, 15)), 0x00FF00);
+    EXPECT_EQ(QRgbToColor(shot.pixel(65, 15)), 0x808080);
+}
+
+TEST(PaintBox, WhatOnPaintDrawsOutsideThePaintedAreaIsPaintedNext)
+{
+    LayeredWindow w;
+    TColor color = 0x0000FF;
+    w.box->OnPaint = [&](QObject*) { w.box->Canvas().SetPixel(25, 15, color); };
+    QTest::qWait(30);
+    TPaintLog log(*w.window);
+    color = 0xFF0000;
+    w.box->update(0, 0, 2, 2);
+    QTest::qWait(50);
+    EXPECT_TRUE(log.AreaOf(w.box).contains(QPoint(25, 15)));
+    EXPECT_LE(log.Of(w.box), 2);
+}
+
 TEST(Cursors, ControlsFollowTheirNumberedCursor)
 {
     QWidget parent;
@@ -168,6 +248,8 @@ TEST(Canvas, TextOnAClearBrushLeavesTheBackground)
     bitmap.Canvas().FillRect(Rect(0, 0, 160, 40));
     bitmap.Canvas().Brush.Style = bsClear;
     bitmap.Canvas().Font = {"", 12, 0xFF0000};
+    QRegion reported;
+    bitmap.OnChange = [&](const QRect& area) { reported += area; };
     bitmap.Canvas().TextOut(21, 8, "External Visuals");
     int blue = 0;
     for (int y = 0; y < 40; ++y)
@@ -177,9 +259,16 @@ TEST(Canvas, TextOnAClearBrushLeavesTheBackground)
                 ++blue;
                 EXPECT_GE(x, 21);
                 EXPECT_GE(y, 8);
+                EXPECT_TRUE(reported.contains(QPoint(x, y)));
             }
         }
     EXPECT_GT(blue, 50);
     EXPECT_EQ(bitmap.Canvas().Pixel(5, 5), 0x00FF00);
     EXPECT_EQ(bitmap.Canvas().Pixel(159, 39), 0x00FF00);
+    // On a solid brush the same text again changes nothing.
+    bitmap.Canvas().Brush.Style = bsSolid;
+    bitmap.Canvas().TextOut(21, 8, "External Visuals");
+    reported = QRegion();
+    bitmap.Canvas().TextOut(21, 8, "External Visuals");
+    EXPECT_TRUE(reported.isEmpty());
 }

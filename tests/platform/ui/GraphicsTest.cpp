@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 namespace {
 
 std::string BmpBytes(const QImage& image)
@@ -214,4 +217,63 @@ TEST(ImageList, AnIndexOutsideTheListDrawsNothing)
     EXPECT_EQ(target.Canvas().Pixel(4, 0), 0x0000FF);
     EXPECT_EQ(target.Canvas().Pixel(3, 0), clBlack);
     EXPECT_TRUE(list.Frame(1).Empty());
+}
+
+TEST(Canvas, ReportsOnlyTheRectangleItChangedAndNothingWhenDrawnAgain)
+{
+    const QImage pattern = Pattern(10, 8);
+    QImage edited = pattern.copy();
+    edited.setPixel(6, 5, qRgb(1, 2, 3));
+    TBitmap source;
+    source.Assign(edited);
+    QImage stamp(4, 4, QImage::Format_RGB32);
+    stamp.fill(Qt::red);
+    struct Case {
+        const char* name;
+        std::function<void(TCanvas&)> draw;
+        QRect changed;
+    };
+    const Case cases[] = {
+        {"pixel", [](TCanvas& c) { c.SetPixel(3, 4, 0x0000FF); }, QRect(3, 4, 1, 1)},
+        {"line", [](TCanvas& c) { c.Pen.Color = 0x00FF00; c.MoveTo(1, 1); c.LineTo(5, 1); }, QRect(1, 1, 4, 1)},
+        {"curve", [](TCanvas& c) { c.Pen.Color = 0x00FF00; c.PolyBezier({{1, 6}, {2, 6}, {3, 6}, {4, 6}}); },
+         QRect(1, 6, 4, 1)},
+        {"fill", [](TCanvas& c) { c.Brush.Color = 0xFF0000; c.FillRect(Rect(2, 2, 6, 5)); }, QRect(2, 2, 4, 3)},
+        {"copy of a picture that differs in one pixel",
+         [&](TCanvas& c) { c.CopyRect(Rect(0, 0, 10, 8), source.Canvas(), Rect(0, 0, 10, 8)); }, QRect(6, 5, 1, 1)},
+        {"picture reaching past the edge", [&](TCanvas& c) { c.Draw(8, 6, stamp); }, QRect(8, 6, 2, 2)},
+    };
+    for (const Case& c : cases) {
+        TBitmap bitmap;
+        bitmap.Assign(pattern);
+        std::vector<QRect> reported;
+        bitmap.OnChange = [&](const QRect& area) { reported.push_back(area); };
+        c.draw(bitmap.Canvas());
+        ASSERT_EQ(reported.size(), 1u) << c.name;
+        EXPECT_EQ(reported[0], c.changed) << c.name;
+        reported.clear();
+        c.draw(bitmap.Canvas());
+        EXPECT_TRUE(reported.empty()) << c.name;
+    }
+}
+
+TEST(Bitmap, TakingAnEqualPictureIsNoChange)
+{
+    TBitmap bitmap;
+    bitmap.Assign(Pattern(10, 8));
+    int changes = 0;
+    QRect last;
+    bitmap.OnChange = [&](const QRect& area) {
+        ++changes;
+        last = area;
+    };
+    TBitmap equal;
+    equal.Assign(Pattern(10, 8));  // the same pixels, held apart
+    bitmap = equal;
+    EXPECT_EQ(changes, 0);
+    TBitmap wider;
+    wider.Assign(Pattern(12, 8));
+    bitmap = wider;
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(last, QRect(0, 0, 12, 8));
 }

@@ -9,6 +9,7 @@
 #include "skins/SkinnedWindows.h"
 
 #include "MessageRecorder.h"
+#include "PaintLog.h"
 
 TEST_F(DeckWindow, TransportButtonsDriveTheEngineAndTheDisplays)
 {
@@ -161,6 +162,27 @@ TEST_F(DeckWindow, StoppedTicksRunTheIdleAnimationOnce)
         EXPECT_TRUE(Shows(*DeckForm->CDButton, *DeckForm->MP3MODCDImageList, cd[tick])) << "tick " << tick;
     }
     EXPECT_EQ(DeckForm->FileTypeEffectFrame, 0);
+}
+
+TEST_F(DeckWindow, TicksRepaintOnlyTheDisplaysThatChange)
+{
+    PlayerState = psPlaying;  // nothing loaded, no idle animation
+    DeckForm->TextScrollingEnabled = false;
+    Tick();
+    QTest::qWait(30);
+    TPaintLog log(*DeckForm);
+    for (int i = 0; i < 3; ++i)
+        Tick();
+    QTest::qWait(30);
+    EXPECT_EQ(log.Total(), 0);
+
+    DeckForm->TextScrollingEnabled = true;
+    Tick();
+    QTest::qWait(30);
+    EXPECT_GE(log.Of(DeckForm->SongArtistWindow), 1);
+    for (const auto& [object, count] : log.Paints)
+        EXPECT_TRUE(object == DeckForm->SongArtistWindow || object == DeckForm->SongTitleWindow)
+            << object->objectName().toStdString();
 }
 
 TEST_F(DeckWindow, ADropAppendsLinesAndRedrawsTheFileCount)
