@@ -84,6 +84,8 @@ for text in "${skins[@]/%//Playlist.txt}" "${skins[@]/%//pledit.txt}"; do
     n=$((n + 1)); printf '%s' "$line" >"$(seeds fuzz_skin_text_line)/line$n"
   done <"$text"
 done
+put fuzz_skin_bitmap "$program/skins/Default/MonoStereo.bmp" "$program/skins/WinampDefault/playpaus.bmp" \
+  /usr/share/audacious/Skins/*/playpaus.bmp /usr/share/audacious/Skins/*/monoster.bmp
 put fuzz_cursor_file "$program/skins/Default/Normal.Cur" "$program/skins/Default/PosBar.Cur" \
   "$program/skins/WinampDefault/EQSlid.Cur" "$program/skins/WinampDefault/TitleBar.Cur"
 
