@@ -4,6 +4,8 @@
 #include "platform/os/Registry.h"
 #include "preferences/SystemInfoTexts.h"
 
+#include <algorithm>
+
 TSystemInfoForm* SystemInfoForm = nullptr;
 
 namespace {
@@ -58,6 +60,16 @@ void TSystemInfoForm::FormShow(QObject*)
     GlobalMemoryStatus(status, SystemRoot);
     Label6->SetCaption(MemoryText(status.dwTotalPhys));
     Label8->SetCaption(MemoryText(status.dwAvailPhys));
+    // A value longer than its label widens the labels and the window, the button kept centred.
+    int wider = 0;
+    for (const TLabel* value : {Label2, Label4, Label6, Label8})
+        wider = std::max(wider, value->CaptionWidth() - value->Width());
+    if (wider <= 0)
+        return;
+    for (TLabel* value : {Label2, Label4, Label6, Label8})
+        value->SetWidth(value->Width() + wider);
+    SetWidth(Width() + wider);
+    Button1->SetLeft(Button1->Left() + wider / 2);
 }
 
 void TSystemInfoForm::Button1Click(QObject*) { SetModalResult(mrOK); }

@@ -29,6 +29,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTabBar>
+#include <QToolButton>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -368,8 +369,8 @@ TEST_F(PreferencesDialog, SystemInformationFromTheSystemFiles)
 TEST_F(PreferencesDialog, EveryCaptionFitsItsControl)
 {
     EXPECT_EQ(QFontInfo(dialog->font()).family().toStdString(), "Liberation Sans") << "MS Sans Serif's metrics";
-    // What the system and the back-end report may be longer than their labels.
-    const QStringList values{"CurrentAPIDeveloperLabel", "Label2", "Label4", "Label6", "Label8"};
+    // What the back-end reports may be longer than its label.
+    const QStringList values{"CurrentAPIDeveloperLabel"};
     for (TForm* form : {static_cast<TForm*>(dialog), static_cast<TForm*>(SystemInfoForm)}) {
         form->show();
         for (TTabSheet* page : {dialog->TabSheet1, dialog->TabSheet2, dialog->TabSheet3, dialog->TabSheet5,
@@ -386,6 +387,14 @@ TEST_F(PreferencesDialog, EveryCaptionFitsItsControl)
         }
         form->hide();
     }
+    // Every page's tab is in view at the dialog's size.
+    dialog->show();
+    const QTabBar* tabs = dialog->PageControl1->TabBar();
+    EXPECT_GE(tabs->tabRect(0).left(), 0);
+    EXPECT_LE(tabs->tabRect(tabs->count() - 1).right(), tabs->width());
+    for (const QToolButton* arrow : tabs->findChildren<QToolButton*>())
+        EXPECT_FALSE(arrow->isVisible());
+    dialog->hide();
 }
 
 TEST_F(PreferencesDialog, LinksOpenTheHomePageAndTheMailAddresses)

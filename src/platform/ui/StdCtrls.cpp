@@ -51,6 +51,8 @@ std::string TLabel::Caption() const { return label_->text().toStdString(); }
 
 void TLabel::SetCaption(const std::string& caption) { label_->setText(Q(caption)); }
 
+int TLabel::CaptionWidth() const { return label_->sizeHint().width(); }
+
 void TEntryControl::Adopt(QWidget* widget)
 {
     widget_ = widget;
@@ -280,13 +282,23 @@ void TTabSheet::setVisible(bool visible)
 
 namespace {
 
-// Tabs as wide as the platform's: the caption with 6 pixels on either side.
+// Tabs as wide as the platform's, the caption with 6 pixels on either side, narrowed down to 2
+// when that keeps every tab of the bar in view.
 class TTabStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
     int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
     {
-        return metric == PM_TabBarTabHSpace ? 12 : QProxyStyle::pixelMetric(metric, option, widget);
+        if (metric != PM_TabBarTabHSpace)
+            return QProxyStyle::pixelMetric(metric, option, widget);
+        const auto* bar = qobject_cast<const QTabBar*>(widget);
+        if (!bar || bar->count() == 0)
+            return 12;
+        int captions = 0;
+        for (int i = 0; i < bar->count(); ++i)
+            captions += bar->fontMetrics().horizontalAdvance(bar->tabText(i));
+        // A pixel a tab kept back for the style's rounding of the captions.
+        return std::clamp((bar->width() - captions) / bar->count() - 1, 4, 12);
     }
 };
 

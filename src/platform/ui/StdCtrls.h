@@ -31,6 +31,8 @@ public:
     explicit TLabel(QWidget* parent);
     std::string Caption() const;
     void SetCaption(const std::string& caption);
+    // The width the caption needs.
+    int CaptionWidth() const;
 
 private:
     QLabel* label_;
