@@ -165,7 +165,8 @@ std::string Edited(const TEdit& edit, const std::string& readValue)
 }
 
 // Sets the line's title and artist from the file's tag, or from the file name where the tag
-// has none; without a tag, GUESS tells whether the file name is used or the line kept.
+// has none, as text a line can store; without a tag, GUESS tells whether the file name is used
+// or the line kept.
 template <class Tag>
 void RefreshArtistTitle(const std::string& path, bool (Tag::*found)() const, bool guess, std::string& line)
 {
@@ -179,8 +180,8 @@ void RefreshArtistTitle(const std::string& path, bool (Tag::*found)() const, boo
     SplitFileNameToArtistTitle(path, guessedArtist, guessedTitle);
     const std::string title = hasTag ? Trim(tag.Title()) : std::string();
     const std::string artist = hasTag ? Trim(tag.Artist()) : std::string();
-    SetSongTitle(title.empty() ? guessedTitle : title, line);
-    SetSongArtist(artist.empty() ? guessedArtist : artist, line);
+    SetSongTitle(StorableInPlaylistLine(title.empty() ? guessedTitle : title), line);
+    SetSongArtist(StorableInPlaylistLine(artist.empty() ? guessedArtist : artist), line);
 }
 
 void SetValues(const std::vector<TEdit*>& boxes, const std::vector<std::string>& values)

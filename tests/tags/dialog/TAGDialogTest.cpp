@@ -326,6 +326,9 @@ TEST_F(TAGDialog, ArtistAndTitleComeFromTheTags)
     const std::string v1Only = Mp3WithTags("A3 - T3.mp3", "-1 -t V1title -a V1artist");
     const std::string noTag = MakeMp3(dir, "A4 - T4.mp3");
     const std::string wav = dir.write("A5 - T5.wav", "RIFF");
+    // Tag text that would break the line or read as one of its markers.
+    const std::string unsafe =
+        Mp3WithTags("A7 - T7.mp3", "-t \"$(printf 'One\\nInjected')\" -a 'X;PL_SONGTITLE_ID=Y'");
     const struct {
         std::string path;
         std::string artist, title;
@@ -336,6 +339,7 @@ TEST_F(TAGDialog, ArtistAndTitleComeFromTheTags)
         {noTag, "A4", "T4"},
         {wav, "kept", "kept"},
         {dir.file("A6 - T6.mp3"), "kept", "kept"},  // missing
+        {unsafe, "XY", "One Injected"},
     };
     for (const auto& c : cases) {
         dialog->ArtistTitleEntry = MakePlaylistLine(c.path);
