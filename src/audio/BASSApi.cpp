@@ -196,8 +196,7 @@ void RegisterBASSApi()
         EQBandFrequencies[i] = static_cast<int>(Round(equalizer.Bands[i].Frequency));
     const std::string version = BassVersionText(BASS_GetVersion());
     AudioAPIsToLoad[1] = {BassLoadAPI,
-                          "BASS " + version + " audio library interface, (c) the authors of the decoder and output "
-                                              "libraries it is built on",
+                          "BASS " + version + " (c) the authors of its libraries",
                           "BASS " + version, version, "bass.dll"};
     ++AudioAPICount;
 }

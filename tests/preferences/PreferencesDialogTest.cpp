@@ -369,16 +369,13 @@ TEST_F(PreferencesDialog, SystemInformationFromTheSystemFiles)
 TEST_F(PreferencesDialog, EveryCaptionFitsItsControl)
 {
     EXPECT_EQ(QFontInfo(dialog->font()).family().toStdString(), "Liberation Sans") << "MS Sans Serif's metrics";
-    // What the back-end reports may be longer than its label.
-    const QStringList values{"CurrentAPIDeveloperLabel"};
     for (TForm* form : {static_cast<TForm*>(dialog), static_cast<TForm*>(SystemInfoForm)}) {
         form->show();
         for (TTabSheet* page : {dialog->TabSheet1, dialog->TabSheet2, dialog->TabSheet3, dialog->TabSheet5,
                                 dialog->TabSheet9, dialog->TabSheet8}) {
             dialog->PageControl1->SetActivePage(page);
             for (const QLabel* label : form->findChildren<QLabel*>())
-                if (label->isVisible() && !label->wordWrap() && !label->text().isEmpty() &&
-                    !values.contains(label->parentWidget()->objectName()))
+                if (label->isVisible() && !label->wordWrap() && !label->text().isEmpty())
                     EXPECT_LE(label->sizeHint().width(), label->width()) << label->text().toStdString();
             for (const QAbstractButton* button : form->findChildren<QAbstractButton*>())
                 if (button->isVisible() && !button->text().isEmpty())
