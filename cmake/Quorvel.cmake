@@ -62,6 +62,8 @@ endfunction()
 # quorvel_fuzzer(NAME fuzz_x SOURCES ... LIBS ...): a libFuzzer target.
 function(quorvel_fuzzer)
   cmake_parse_arguments(F "" "NAME" "SOURCES;LIBS" ${ARGN})
+  # Known to the seed check also when the targets are not built.
+  set_property(GLOBAL APPEND PROPERTY QUORVEL_FUZZERS ${F_NAME})
   if(NOT QUORVEL_FUZZ)
     return()
   endif()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the normal build, the unit tests
-# under AddressSanitizer + UndefinedBehaviorSanitizer, the engine under ThreadSanitizer, and
-# each fuzz target for a bounded time.
+# Installs what is missing, builds, and runs every test: the normal build case by case and
+# each of its test executables once whole, the unit tests under AddressSanitizer +
+# UndefinedBehaviorSanitizer, the engine under ThreadSanitizer, and each fuzz target for a
+# bounded time.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)

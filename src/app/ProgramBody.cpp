@@ -39,6 +39,9 @@ void CreateForm(T*& instance)
     instance = new T();
     g_forms.push_back(instance);
     instance->Create();
+    // One program to the window manager: every other window belongs to the deck.
+    if (static_cast<TForm*>(instance) != DeckForm)
+        instance->SetOwner(*DeckForm);
 }
 
 template <class T>
@@ -89,6 +92,13 @@ void EndModalWindows()
     }
 }
 
+void StopAllTimers()
+{
+    for (TForm* form : g_forms)
+        for (TTimer* timer : form->findChildren<TTimer*>())
+            timer->SetEnabled(false);
+}
+
 } // namespace
 
 void CreateAllForms()
@@ -121,13 +131,6 @@ void CreateAllForms()
     SkinnedWindows.ApplyPlaylistListBoxStyle = [](const TPlaylistListBoxStyle& style) {
         ApplyListBoxStyle(*PlayListEditorForm->VisualPlayListListBox, style);
     };
-}
-
-void StopAllTimers()
-{
-    for (TForm* form : g_forms)
-        for (TTimer* timer : form->findChildren<TTimer*>())
-            timer->SetEnabled(false);
 }
 
 void FreeAllForms()

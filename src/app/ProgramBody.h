@@ -4,8 +4,6 @@
 
 // Creates the windows, deck first; each one's creation handler runs as it is created.
 void CreateAllForms();
-// Stops the timers of every window.
-void StopAllTimers();
 // Marks the player closing and stops every timer, then destroys the windows in the reverse
 // order; a visible one is hidden first.
 void FreeAllForms();

@@ -15,6 +15,7 @@ namespace {
 TFormDescription EqualizerPresetsFormDescription()
 {
     TFormDescription d = PlainFormDescription("EqualizerPresetsForm", "Equalizer Presets", 282, 305, false);
+    d.Position = poDefault;
     d.Events = {{"OnShow", "FormShow"}, {"OnHide", "FormHide"}};
     auto label = [](const char* name, int left, int top, const char* caption) {
         return TComponentDescription{.Kind = ckLabel, .Name = name, .Left = left, .Top = top, .Width = 90,

@@ -5,14 +5,19 @@
 #include "platform/Paths.h"
 
 #include <QCoreApplication>
+#include <QSocketNotifier>
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
+#include <vector>
 
 namespace {
 
@@ -72,6 +77,53 @@ bool CopyPieces(void* To, const void* From, std::size_t Size, bool PluginIsTo)
     return true;
 }
 
+// Work other threads hand to the GUI thread: a queue under a lock, and an event descriptor the
+// GUI thread's event loop watches. Created on the GUI thread, kept for the run.
+class TGUIThreadQueue {
+public:
+    TGUIThreadQueue() : wake_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), notifier_(wake_, QSocketNotifier::Read)
+    {
+        QObject::connect(&notifier_, &QSocketNotifier::activated, [this] { RunPosted(); });
+    }
+    void Post(std::function<void()> Work)
+    {
+        {
+            std::lock_guard lock(mutex_);
+            posted_.push_back(std::move(Work));
+        }
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t n = ::write(wake_, &one, sizeof one);
+    }
+
+private:
+    void RunPosted()
+    {
+        std::uint64_t count;
+        [[maybe_unused]] const ssize_t n = ::read(wake_, &count, sizeof count);
+        std::vector<std::function<void()>> work;
+        {
+            std::lock_guard lock(mutex_);
+            work.swap(posted_);
+        }
+        for (const auto& w : work)
+            w();
+    }
+
+    std::mutex mutex_;
+    std::vector<std::function<void()>> posted_;
+    int wake_;
+    QSocketNotifier notifier_;
+};
+
+std::atomic<TGUIThreadQueue*> GUIThreadQueue{nullptr};
+
+// GUI thread, once an application exists.
+void CreateGUIThreadQueue()
+{
+    if (!GUIThreadQueue.load(std::memory_order_acquire) && QCoreApplication::instance())
+        GUIThreadQueue.store(new TGUIThreadQueue, std::memory_order_release);
+}
+
 }  // namespace
 
 std::string PluginFolder(const std::string& Name) { return JoinPath(ProgramFolder(), Name); }
@@ -91,6 +143,7 @@ void* OpenPluginLibrary(const std::string& Path, const std::string& Folder,
 {
     if (!NameMatches(ExtractFileName(Path)) || !IsInPluginFolder(Path, Folder))
         return nullptr;
+    CreateGUIThreadQueue();
     void* handle = ::dlopen(Path.c_str(), RTLD_NOW | RTLD_LOCAL);
     RegisterPluginCode(handle);
     return handle;
@@ -106,8 +159,8 @@ void ClosePluginLibrary(void* Handle)
 
 void PostToGUIThread(std::function<void()> Work)
 {
-    if (QCoreApplication* application = QCoreApplication::instance())
-        QMetaObject::invokeMethod(application, std::move(Work), Qt::QueuedConnection);
+    if (TGUIThreadQueue* queue = GUIThreadQueue.load(std::memory_order_acquire))
+        queue->Post(std::move(Work));
 }
 
 void ReportWithdrawnPlugin(const std::string& Path) { ShowMessage(Path + " failed too often and was stopped."); }

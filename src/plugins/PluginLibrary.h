@@ -20,7 +20,8 @@ bool IsInPluginFolder(const std::string& Path, const std::string& Folder);
 void* OpenPluginLibrary(const std::string& Path, const std::string& Folder,
                         bool (*NameMatches)(const std::string& FileName));
 void ClosePluginLibrary(void* Handle);
-// Runs Work on the GUI thread's event loop, from any thread; dropped without an application.
+// Runs Work on the GUI thread's event loop, from any thread; dropped when no plug-in library was
+// opened while an application existed.
 void PostToGUIThread(std::function<void()> Work);
 // The one message for a plug-in that was stopped because it kept faulting.
 void ReportWithdrawnPlugin(const std::string& Path);

@@ -51,6 +51,9 @@ public:
     void VisExBottomRightImageMouseMove(QObject* Sender, TShiftState Shift, int X, int Y);
     void VisExBottomRightImageMouseUp(QObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
 
+    // The title bar's active or inactive frames.
+    void ShowTitleFrames(bool Active);
+
 protected:
     void Bind(TFormBinder& binder) override;
     // Every resize, the first one on showing included, runs FormResize.
@@ -62,7 +65,6 @@ private:
     void DrawVisExBorder(const TImage& Tile, TPaintBox& Canvas);
     void DrawVisExBottomBar();
     void PlaceVisExControls();
-    void ShowTitleFrames(bool Active);
     void PlaceResizeGrip();
 };
 

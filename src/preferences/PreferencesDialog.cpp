@@ -18,11 +18,8 @@
 
 #include <QCheckBox>
 #include <QDesktopServices>
-#include <QGuiApplication>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <QUrl>
 
 #include <algorithm>
@@ -236,6 +233,7 @@ TFormDescription PreferencesDialogDescription()
     TFormDescription d;
     d.Name = "PreferencesDialogForm";
     d.Caption = "Preferences Dialog";
+    d.Position = poScreenCenter;
     d.Width = 451;
     d.Height = 338;
     d.Borderless = false;
@@ -263,7 +261,8 @@ void PlaceLinkStrip(const TForm& Form)
         QFont font = text->font();
         font.setPointSize(7);
         text->setFont(font);
-        const int width = QFontMetrics(font).horizontalAdvance(text->text()) + 2;
+        text->ensurePolished();  // a link's style sheet takes part in its font
+        const int width = text->sizeHint().width() + 2;
         label->SetBounds(left, label->Top(), width, label->Height());
         left += width;
     }
@@ -423,10 +422,6 @@ void TPreferencesDialogForm::FormCreate(QObject*)
     CheckBox1->Widget()->setLayoutDirection(Qt::RightToLeft);
     CheckBox2->Widget()->setLayoutDirection(Qt::RightToLeft);
     DrawOptionsPicture(*OptionsImage);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(Width() / 2, Height() / 2));
-    }
     PageControl1->SetActivePage(TabSheet2);
     // The equalizer's visual area starts and stops the visualisation plug-in through these.
     StartVisPluginCommand = [this](QObject* Sender) { Button1Click(Sender); };

@@ -13,6 +13,7 @@ TFormDescription SystemInfoDescription()
     TFormDescription d;
     d.Name = "SystemInfoForm";
     d.Caption = "System Information";
+    d.Position = poDefault;
     d.Width = 297;
     d.Height = 121;
     d.Borderless = false;

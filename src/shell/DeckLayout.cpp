@@ -224,6 +224,9 @@ void TDeckForm::ClearTextWindows()
 void TDeckForm::SetControlsToNewPositions()
 {
     ImageListToImage(*TitleBarImage, *TitleBarImageList, Active() ? 0 : 1);
+    // The skin showed the playing picture; the picture follows the state the deck shows.
+    ImageListToImage(*PlayPauseStateImage, *PlayPauseStateImageList,
+                     PlayerStatusText == "Playing" ? 0 : PlayerStatusText == "Paused" ? 1 : 2);
     SetCentredSlider(*BalanceButton, *BalanceImage, *BalanceImageList, BalanceSliderRecord,
                      BalanceSliderRecord.Position);
     BalanceLevel = BalanceSliderRecord.Position;
@@ -269,6 +272,8 @@ void TDeckForm::SetControlsToNewPositions()
     ShowFrame(swPlaylist, "PLTitleBarHorizontalImage", "PLTitleBarRestImageList", playlistActive ? 2 : 3);
     ShowFrame(swPlaylist, "PLTitleBarRightImage", "PLTitleBarRestImageList", playlistActive ? 4 : 5);
     ShowFrame(swPlaylist, "PLTitleBarMainImage", "PLTitleBarMainImageList", playlistActive ? 0 : 1);
+    // The skin showed every title bar active; only the active window keeps that.
+    SoniqueVisPluginRenderingForm->ShowTitleFrames(SoniqueVisPluginRenderingForm->Active());
 
     TControl& playlistPanel = SkinComponent<TControl>(swPlaylist, "Panel1");
     const int plWidth = std::max(playlistPanel.Width(), PLMinWidth);

@@ -99,7 +99,7 @@ void LoadSkinTextFile(std::vector<std::string>& Lines, const std::string& SkinPa
 // program start, and a file changes only what it sets.
 struct TPlaylistListBoxStyle {
     TColor FontColor = clBlack;
-    TColor Color = 0xC0C2A4;
+    TColor Color = 0xA4C2C0;
     std::string FontName = "MS Sans Serif";
 };
 

@@ -1,6 +1,7 @@
-// The built program in a real X server: it shows its deck, and a termination request closes
-// it cleanly with its settings written.
+// The built program in a real X server: a termination request closes it cleanly with its
+// settings written, also while a start-up message box waits for its answer.
 #include "platform/TextFile.h"
+#include "shell/DeckSettings.h"
 
 #include "TempDir.h"
 
@@ -10,13 +11,61 @@
 #include <filesystem>
 #include <fstream>
 
-TEST(ProgramUnderXvfb, ShowsTheDeckAndClosesCleanlyOnTermination)
+TEST(ProgramUnderXvfb, ClosesCleanlyOnTerminationWithItsSettingsWritten)
+{
+    const struct {
+        const char* what;
+        const char* window;  // shown when the player waits
+        bool missingPlugin;  // the saved visualisation plug-in is missing: a box at start-up
+    } cases[] = {{"the deck shown", "Quorvel Audio Player Deck", false},
+                 {"a start-up message shown", "Quorvel Audio Player v1.3", true}};
+    for (const auto& c : cases) {
+        TempDir home;
+        LinkProgramFolders(home);
+        ::setenv("QUORVEL_HOME", home.path().c_str(), 1);
+        TDeckSettingsBlock block;
+        block.ResetSomeGeneralPurposeVariables();
+        if (c.missingPlugin) {
+            block.SavedVisualEffectsMode = 3;
+            block.SavedVisPluginFile = home.file("VisPlugins/missing.svp");
+        }
+        block.SetSavedSettingsINIStrings();
+        block.SettingsList[0] = "a caption nobody reads";  // the player writes it anew at exit
+        ASSERT_TRUE(WriteTextLines(home.file("quorvel.ini"), block.SettingsList));
+        ::unsetenv("QUORVEL_HOME");
+
+        EXPECT_EQ(RunProgramUntilTerminated(home, c.window), 0) << c.what << ": " << ReadAll(home.file("out.txt"));
+        std::vector<std::string> lines;
+        ASSERT_EQ(ReadTextLines(home.file("quorvel.ini"), lines), TextReadResult::Ok) << c.what;
+        ASSERT_EQ(lines.size(), 54u) << c.what;
+        EXPECT_EQ(lines[0], "[Deck Variables]") << c.what;
+        EXPECT_TRUE(std::ifstream(home.file("quorvel.pls")).good()) << c.what;
+    }
+}
+
+// Under a window manager the player is one program: only the deck has a taskbar entry, and its
+// minimise button and its restoring take every shown window along.
+TEST(ProgramUnderXvfb, UnderAWindowManagerTheWindowsGoWithTheDeck)
 {
     TempDir home;
     LinkProgramFolders(home);
-    EXPECT_EQ(RunProgramUntilTerminated(home, "Quorvel Audio Player Deck"), 0) << ReadAll(home.file("out.txt"));
-    std::vector<std::string> lines;
-    ASSERT_EQ(ReadTextLines(home.file("quorvel.ini"), lines), TextReadResult::Ok);
-    EXPECT_EQ(lines.size(), 54u);
-    EXPECT_TRUE(std::ifstream(home.file("quorvel.pls")).good());
+    const std::string exe = std::string(std::getenv("QUORVEL_BUILD_DIR")) + "/program/quorvel";
+    const std::string script = "H='" + home.path() + "' EXE='" + exe + "' xvfb-run -a -s '-screen 0 1280x1024x24' sh -c '"
+        "openbox >/dev/null 2>&1 & wm=$!; "
+        "for i in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window && break; sleep 0.1; done; "
+        "QUORVEL_HOME=$H XDG_MUSIC_DIR=$H SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb \"$EXE\" >$H/out.txt 2>&1 & pid=$!; "
+        "for i in $(seq 100); do xwininfo -name \"Quorvel Audio Player Deck\" 2>/dev/null | grep -q IsViewable && break; "
+        "  sleep 0.1; done; sleep 1; "
+        "deck=$(xdotool search --name \"^Quorvel Audio Player Deck$\"); "
+        "states() { for name in Equalizer \"Playlist Editor\"; do w=$(xdotool search --name \"^Quorvel Audio Player $name$\"); "
+        "  xprop -id $w WM_STATE | sed -n \"s/.*window state: //p\"; done | tr \"\\n\" \" \"; }; "
+        "for w in $(xprop -root _NET_CLIENT_LIST | sed \"s/.*#//; s/,/ /g\"); do "
+        "  xprop -id $w _NET_WM_STATE | grep -q SKIP_TASKBAR || xprop -id $w WM_NAME; done >$H/taskbar.txt; "
+        "xdotool mousemove --window $deck 280 7 click 1; sleep 1; states >$H/minimised.txt; "
+        "wmctrl -ia $deck; sleep 1; states >$H/restored.txt; "
+        "kill -TERM $pid; wait $pid; kill $wm'";
+    ASSERT_EQ(RunShell(script), 0) << ReadAll(home.file("out.txt"));
+    EXPECT_EQ(ReadAll(home.file("taskbar.txt")), "WM_NAME(STRING) = \"Quorvel Audio Player Deck\"\n");
+    EXPECT_EQ(ReadAll(home.file("minimised.txt")), "Iconic Iconic ");
+    EXPECT_EQ(ReadAll(home.file("restored.txt")), "Normal Normal ");
 }

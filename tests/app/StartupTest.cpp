@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontInfo>
 
 #include <cstdlib>
 #include <filesystem>
@@ -127,7 +128,7 @@ TEST_F(Startup, ASkinTextFileWithoutListColoursKeepsTheListsStartingLook)
     PlaylistListBoxStyle = TPlaylistListBoxStyle{};  // as the program starts
     Start();
     const QPalette palette = PlayListEditorForm->VisualPlayListListBox->palette();
-    EXPECT_EQ(palette.color(QPalette::Base), ColorToQColor(0xC0C2A4));
+    EXPECT_EQ(palette.color(QPalette::Base), QColor(0xC0, 0xC2, 0xA4));  // red C0, green C2, blue A4
     EXPECT_EQ(palette.color(QPalette::Text), ColorToQColor(clBlack));
     EXPECT_EQ(PlaylistCurrentColor, TColor(0x0000FF));
 }
@@ -138,6 +139,10 @@ TEST_F(Startup, ThePlaylistFileFillsTheList)
     Start();
     EXPECT_EQ(TotalPlayListFiles, 2);
     EXPECT_EQ(GetSongTitle(PlayListEditorForm->VisualPlayListListBox->Item(1)), "D");
+    // The default skin names Arial, drawn with a face of its metrics at the list's 9 pixels.
+    const QFont font = PlayListEditorForm->VisualPlayListListBox->font();
+    EXPECT_EQ(QFontInfo(font).family().toStdString(), "Liberation Sans");
+    EXPECT_EQ(font.pixelSize(), 9);
 }
 
 TEST_F(Startup, ClosingSavesTheStateOfThatMoment)

@@ -1,8 +1,9 @@
-// The child of the crash trials: crash_trial_writer WRITER FOLDER [CONTENT] writes the two
-// contents of one writer in turn until it is killed, or the one content given once. Exits 3
-// when a write fails, 2 on a wrong call.
+// The child of the crash trials: crash_trial_writer WRITER FOLDER [CONTENT | open] writes the
+// two contents of one writer in turn until it is killed, or the one content given once, or
+// opens the file as the player next would. Exits 3 when that fails, 2 on a wrong call.
 #include "CrashWriters.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -12,8 +13,13 @@ int main(int argc, char** argv)
     if (!writer)
         return 2;
     ::setenv("QUORVEL_HOME", argv[2], 1);
+    if (argc == 4 && std::string(argv[3]) == "open")
+        return !writer->Open || writer->Open(argv[2]) ? 0 : 3;
     if (argc == 4)
         return writer->Write(argv[2], std::atoi(argv[3])) ? 0 : 3;
+    // Loaded and about to write: the trial's clock starts now.
+    std::fputc('!', stdout);
+    std::fflush(stdout);
     for (int content = 1;; content ^= 1)
         if (!writer->Write(argv[2], content))
             return 3;

@@ -128,6 +128,13 @@ bool ID3v2(const std::string& folder, const std::string& comment)
     return tag.SaveToFile(Song(folder));
 }
 
+bool OpenTags(const std::string& folder)
+{
+    TID3v1 v1;
+    TID3v2 v2;
+    return v1.ReadFromFile(Song(folder)) && v2.ReadFromFile(Song(folder));
+}
+
 // Both contents fit the 4096-byte tag the first save makes: later saves write in place.
 bool ID3v2InPlace(const std::string& folder, int content) { return ID3v2(folder, Filler(content, content ? 3000 : 200)); }
 
@@ -143,9 +150,9 @@ const std::vector<TCrashWriter> CrashWriters = {
     {"vis.ini", "vis.ini", "vis.ini.tmp", true, VisIni},
     {"freedb settings", "crash_trial_writer.freedb", "crash_trial_writer.freedb.tmp", false, FreeDBSettings},
     {"CD database entry", "LocalCDDatabase/rock/0a00b40b", "LocalCDDatabase/rock/0a00b40b.tmp", false, CDDatabaseEntry},
-    {"ID3v1", "song.mp3", "song.mp3~", true, ID3v1},
-    {"ID3v2 in place", "song.mp3", "song.mp3~", true, ID3v2InPlace},
-    {"ID3v2 rebuilt", "song.mp3", "song.mp3~", true, ID3v2Rebuilt},
+    {"ID3v1", "song.mp3", "song.mp3~", false, ID3v1, OpenTags},
+    {"ID3v2 in place", "song.mp3", "song.mp3~", false, ID3v2InPlace, OpenTags},
+    {"ID3v2 rebuilt", "song.mp3", "song.mp3~", false, ID3v2Rebuilt, OpenTags},
 };
 
 const TCrashWriter* FindCrashWriter(const std::string& name)

@@ -8,11 +8,14 @@
 struct TCrashWriter {
     const char* Name;
     const char* Target;     // the file written, inside the trial folder
-    const char* Temporary;  // the one temporary file a kill may leave beside it
+    const char* Temporary;  // the one temporary file (or journal) a kill may leave beside it
     // The writer is not yet all-or-nothing: its trials are run and counted, not required.
     bool Pending;
     // Writes content 0 or 1; false when the write failed.
     bool (*Write)(const std::string& folder, int content);
+    // What the player does when it next opens the file (a tag file completes what a kill left
+    // in its journal); none for the others.
+    bool (*Open)(const std::string& folder) = nullptr;
 };
 
 extern const std::vector<TCrashWriter> CrashWriters;

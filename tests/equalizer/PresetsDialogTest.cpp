@@ -91,6 +91,25 @@ TEST_F(PresetsDialog, TryingAPresetAndCancellingPutsTheEqualizerBack)
     EXPECT_EQ(EQBandSliderRecords[0].Position, 50);
 }
 
+TEST_F(PresetsDialog, ArrowKeysTryThePresetTheyMoveTo)
+{
+    Flat();
+    dialog->show();
+    ClickLine(5);
+    QTest::keyClick(list, Qt::Key_Up);
+    EXPECT_EQ(Selected(), 4);
+    EXPECT_EQ(dialog->Edit1->Text(), list->Item(4));
+    EXPECT_NE(Bands(), Rock) << "the preset above Rock is applied";
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(Bands(), Rock);
+}
+
+TEST_F(PresetsDialog, TheSystemPlacesTheDialog)
+{
+    dialog->show();
+    EXPECT_FALSE(dialog->testAttribute(Qt::WA_Moved));
+}
+
 TEST_F(PresetsDialog, LoadingKeepsThePresetAndHidesTheDialog)
 {
     Flat();

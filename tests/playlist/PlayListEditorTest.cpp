@@ -14,7 +14,11 @@
 #include "TempDir.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QListView>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -683,6 +687,31 @@ TEST_F(PlayListEditorTest, AnUnreadablePlaylistFileIsNeverOverwritten)
     Start();
 }
 
+TEST_F(PlayListEditorTest, APlaylistFileLargerThanAnyListIsRefusedAndTheListKept)
+{
+    const std::uintmax_t tooLarge = TPlayListEditorForm::MaxPlaylistFileSize + 1;
+    const std::string huge = home.write("huge.pls", MakePlaylistLine("/m/a.mp3") + "\r\n");
+    std::filesystem::resize_file(huge, tooLarge);  // sparse: no disk used
+    Fill(3);
+    dialogs.answers = {{huge}};
+    Messages().Expect(ApplicationTitle(), "Cannot open file " + huge + ". File too large");
+    Click(Control("PLMenu5Button3"));
+    EXPECT_EQ(list->Count(), 3);
+    EXPECT_EQ(TotalPlayListFiles, 3);
+
+    // The player's own playlist at start-up: refused, and never replaced at exit.
+    Stop();
+    std::filesystem::rename(huge, PlaylistFile());
+    Messages().Expect(ApplicationTitle(), "Cannot open file " + PlaylistFile() + ". File too large");
+    Start();
+    EXPECT_EQ(list->Count(), 0);
+    Fill(1);
+    Stop();
+    EXPECT_EQ(std::filesystem::file_size(PlaylistFile()), tooLarge);
+    std::filesystem::remove(PlaylistFile());
+    Start();
+}
+
 namespace {
 
 // A drive /dev/sr0 holding a disc whose first track is a data track.
@@ -703,6 +732,131 @@ protected:
 };
 
 } // namespace
+
+namespace {
+
+// Qt's file dialog of an add command, driven by mouse and keys on its own widgets.
+class FileDialogDriver {
+public:
+    // Runs STEPS on the dialog once it is shown in its modal loop; a dialog that the steps
+    // leave open is cancelled and fails the test.
+    explicit FileDialogDriver(std::function<void(FileDialogDriver&)> steps)
+    {
+        QTimer::singleShot(0, [this, steps] {
+            if (!QTest::qWaitFor([this] { return (dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())); },
+                                 5000))
+                return void(ADD_FAILURE() << "no file dialog");
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
+            driven = true;
+            steps(*this);
+            if (dialog->isVisible()) {
+                ADD_FAILURE() << "the file dialog stayed open";
+                dialog->reject();
+            }
+        });
+    }
+
+    QListView& Sidebar() const { return *dialog->findChild<QListView*>("sidebar"); }
+    QListView& Files() const { return *dialog->findChild<QListView*>("listView"); }
+    // The names the dialog lists in its current folder, once it has read them.
+    QStringList Listed(int count) const
+    {
+        QStringList names;
+        QTest::qWaitFor([&] { return Files().model()->rowCount(Files().rootIndex()) == count; }, 5000);
+        for (int row = 0; row < Files().model()->rowCount(Files().rootIndex()); ++row)
+            names << Files().model()->index(row, 0, Files().rootIndex()).data().toString();
+        names.sort();
+        return names;
+    }
+    QStringList Places() const
+    {
+        QStringList names;
+        for (int row = 0; row < Sidebar().model()->rowCount(); ++row)
+            names << Sidebar().model()->index(row, 0).data().toString();
+        return names;
+    }
+    void ClickPlace(const QString& name) const
+    {
+        const int row = static_cast<int>(Places().indexOf(name));
+        ASSERT_GE(row, 0) << name.toStdString();
+        QTest::mouseClick(Sidebar().viewport(), Qt::LeftButton, {},
+                          Sidebar().visualRect(Sidebar().model()->index(row, 0)).center());
+    }
+    void ClickFile(const QString& name, Qt::KeyboardModifiers modifiers = {}) const
+    {
+        const QModelIndexList found = Files().model()->match(Files().model()->index(0, 0, Files().rootIndex()),
+                                                             Qt::DisplayRole, name, 1, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << name.toStdString();
+        QTest::mouseClick(Files().viewport(), Qt::LeftButton, modifiers, Files().visualRect(found[0]).center());
+    }
+    void ClickAccept() const
+    {
+        QPushButton* button = dialog->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Open);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    QFileDialog* dialog = nullptr;
+    bool driven = false;
+};
+
+} // namespace
+
+TEST_F(PlayListCDTest, TheAddDialogsOfferTheDriveAndTheTracksOfItsDisc)
+{
+    SetDialogService(nullptr);  // Qt's own dialogs
+    std::filesystem::create_directory(home.file("tmp"));
+    ::setenv("TMPDIR", home.file("tmp").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", home.path().c_str(), 1);  // where Qt keeps the dialogs' places
+    list->Clear();
+    TotalPlayListFiles = 0;
+
+    FileDialogDriver addFiles([](FileDialogDriver& d) {
+        EXPECT_TRUE(d.Places().contains("CD Drive (sr0)"));
+        d.ClickPlace("CD Drive (sr0)");
+        EXPECT_EQ(d.Listed(2), (QStringList{"Track02.cda", "Track03.cda"}));  // the first is a data track
+        d.ClickFile("Track03.cda");
+        d.ClickFile("Track02.cda", Qt::ControlModifier);
+        d.ClickAccept();
+    });
+    Click(Control("PLMenu1Button3"));
+    ASSERT_TRUE(addFiles.driven);
+    std::vector<std::string> lines = list->Items();
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, (std::vector<std::string>{MakePlaylistLine("/dev/sr0/Track02.cda"),
+                                               MakePlaylistLine("/dev/sr0/Track03.cda")}));
+    EXPECT_EQ(DeckForm->SongsFolder, "/dev/sr0");
+
+    // The next add starts at the drive; Escape cancels.
+    FileDialogDriver again([](FileDialogDriver& d) {
+        EXPECT_EQ(d.dialog->directory().dirName(), "CD Drive (sr0)");
+        EXPECT_EQ(d.Listed(2).size(), 2);
+        QTest::keyClick(&d.Files(), Qt::Key_Escape);
+    });
+    Click(Control("PLMenu1Button3"));
+    ASSERT_TRUE(again.driven);
+    EXPECT_EQ(list->Count(), 2);
+
+    // The folder dialog takes the drive as a folder: its audio tracks are added.
+    DeckForm->SongsFolder = home.path();
+    FileDialogDriver addDir([](FileDialogDriver& d) {
+        d.ClickPlace("CD Drive (sr0)");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return d.dialog->directory().dirName() == "CD Drive (sr0)"; }, 5000));
+        d.ClickAccept();
+    });
+    Click(Control("PLMenu1Button2"));
+    ASSERT_TRUE(addDir.driven);
+    ASSERT_EQ(list->Count(), 4);
+    EXPECT_EQ(list->Item(2), MakePlaylistLine("/dev/sr0/Track02.cda"));
+    EXPECT_EQ(list->Item(3), MakePlaylistLine("/dev/sr0/Track03.cda"));
+    EXPECT_EQ(DeckForm->SongsFolder, "/dev/sr0");
+
+    // The places go with the dialogs: nothing of them is left for the next dialogs.
+    EXPECT_TRUE(std::filesystem::is_empty(home.file("tmp")));
+    ASSERT_TRUE(std::filesystem::exists(home.file("QtProject.conf")));
+    EXPECT_EQ(ReadAll(home.file("QtProject.conf")).find("quorvel-places"), std::string::npos);
+    ::unsetenv("TMPDIR");
+    ::unsetenv("XDG_CONFIG_HOME");
+}
 
 TEST_F(PlayListCDTest, AddingTheDriveListsItsAudioTracks)
 {

@@ -5,16 +5,23 @@
 
 #include "equalizer/EqualizerSkinned.h"
 #include "platform/Paths.h"
+#include "platform/FaultGuard.h"
+#include "platform/MessageService.h"
 #include "plugins/SoniqueVisPlugin_API.h"
 #include "preferences/PreferencesDialog.h"
 #include "skins/SkinnedWindows.h"
 
 #include "../shell/deck/DeckFixture.h"
+#include "MessageRecorder.h"
+#include "ProbeState.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <dlfcn.h>
+
 #include <cfenv>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #if defined(__x86_64__) || defined(__i386__)
@@ -125,6 +132,31 @@ TEST_F(VisWindow, TheCloseButtonStopsThePluginAndMovesTheEqualizerToItsCurve)
     EXPECT_FALSE(form->Visible());
     EXPECT_FALSE(VisPluginRunning());
     EXPECT_EQ(VisualEffectsMode, 4);
+}
+
+// A plug-in whose Render faults frame after frame is closed as by the close button, with one
+// message naming it; the player carries on.
+TEST_F(VisWindow, APluginThatKeepsFaultingIsClosedWithOneMessage)
+{
+    // A plug-in folder of the test's own in place of the program's.
+    form->hide();
+    std::filesystem::remove(home.file("VisPlugins"));
+    std::filesystem::create_directory(home.file("VisPlugins"));
+    CurrentVisPluginPath = home.file("VisPlugins/vis_probe.svp");
+    std::filesystem::copy_file(std::string(PROBE_DIR) + "/vis_probe.svp", CurrentVisPluginPath);
+    void* library = ::dlopen(CurrentVisPluginPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr);
+    auto& probe = *reinterpret_cast<TVisProbeState* (*)()>(::dlsym(library, "ProbeState"))();
+    probe.FaultSignal = SIGSEGV;
+    probe.FaultCalls = 1000;
+    VisualEffectsMode = 3;
+    form->show();
+    Messages().Expect(ApplicationTitle(), CurrentVisPluginPath + " failed too often and was stopped.");
+    EXPECT_TRUE(RunUntil([this] { return !form->Visible(); }));
+    EXPECT_FALSE(VisPluginRunning());
+    EXPECT_EQ(VisualEffectsMode, 4);
+    EXPECT_EQ(probe.FaultCalls, 1000 - PluginFaultLimit);
+    ::dlclose(library);
 }
 
 TEST_F(VisWindow, TheMainMenuButtonOpensThePluginPageOfThePreferences)

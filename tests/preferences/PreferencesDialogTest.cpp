@@ -22,7 +22,12 @@
 #include "TempDir.h"
 
 #include <QCheckBox>
+#include <QAbstractButton>
 #include <QDesktopServices>
+#include <QFontInfo>
+#include <QLabel>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTabBar>
 #include <QPushButton>
 #include <QTest>
@@ -118,6 +123,8 @@ TEST_F(PreferencesDialog, OpensOnTheAudioAPIPageWithTheBackEndsTexts)
     EXPECT_EQ(dialog->Caption(), "Preferences Dialog");
     EXPECT_EQ(dialog->Width(), 451);
     EXPECT_EQ(dialog->Height(), 338);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE((dialog->geometry().center() - screen.center()).manhattanLength(), 1) << "centred on the screen";
     std::vector<std::string> tabs;
     for (int i = 0; i < dialog->PageControl1->PageCount(); ++i)
         tabs.push_back(dialog->PageControl1->Page(i)->Caption());
@@ -182,6 +189,12 @@ TEST_F(PreferencesDialog, TheSkinsPageListsEveryEntryAndDescribesTheSelectedSkin
         EXPECT_EQ(dialog->SkinFormatLabel->Caption(), c.format) << c.name;
         EXPECT_EQ(dialog->RichEdit1->Lines(), c.comments) << c.name;
     }
+    // Keys move the selection and the description with it.
+    QTest::keyClick(dialog->ListBox2, Qt::Key_Home);
+    EXPECT_EQ(dialog->SkinNameLabel->Caption(), "Blue");
+    QTest::keyClick(dialog->ListBox2, Qt::Key_Down);
+    EXPECT_EQ(dialog->SkinNameLabel->Caption(), "Classic");
+    EXPECT_EQ(dialog->SkinFormatLabel->Caption(), "Winamp Skin");
     dialog->ListBox2->clearSelection();
     dialog->ListBox2Click(dialog->ListBox2);
     EXPECT_EQ(dialog->SkinNameLabel->Caption(), "");
@@ -350,6 +363,29 @@ TEST_F(PreferencesDialog, SystemInformationFromTheSystemFiles)
     EXPECT_EQ(SystemInfoForm->Label4->Caption(), "Debian GNU/Linux 12 6.1.0-test");
     EXPECT_EQ(SystemInfoForm->Label6->Caption(), "256 MBytes");
     EXPECT_EQ(SystemInfoForm->Label8->Caption(), "128 MBytes");
+}
+
+TEST_F(PreferencesDialog, EveryCaptionFitsItsControl)
+{
+    EXPECT_EQ(QFontInfo(dialog->font()).family().toStdString(), "Liberation Sans") << "MS Sans Serif's metrics";
+    // What the system and the back-end report may be longer than their labels.
+    const QStringList values{"CurrentAPIDeveloperLabel", "Label2", "Label4", "Label6", "Label8"};
+    for (TForm* form : {static_cast<TForm*>(dialog), static_cast<TForm*>(SystemInfoForm)}) {
+        form->show();
+        for (TTabSheet* page : {dialog->TabSheet1, dialog->TabSheet2, dialog->TabSheet3, dialog->TabSheet5,
+                                dialog->TabSheet9, dialog->TabSheet8}) {
+            dialog->PageControl1->SetActivePage(page);
+            for (const QLabel* label : form->findChildren<QLabel*>())
+                if (label->isVisible() && !label->wordWrap() && !label->text().isEmpty() &&
+                    !values.contains(label->parentWidget()->objectName()))
+                    EXPECT_LE(label->sizeHint().width(), label->width()) << label->text().toStdString();
+            for (const QAbstractButton* button : form->findChildren<QAbstractButton*>())
+                if (button->isVisible() && !button->text().isEmpty())
+                    EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()) + 8, button->width())
+                        << button->text().toStdString();
+        }
+        form->hide();
+    }
 }
 
 TEST_F(PreferencesDialog, LinksOpenTheHomePageAndTheMailAddresses)

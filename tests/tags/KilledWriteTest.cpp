@@ -114,8 +114,9 @@ TEST(KilledWrite, AKillAtARandomMomentLeavesTheOldTagOrTheNew)
         }
         EXPECT_GT(pending, 0) << w.name << ": no kill came in the middle of a write";
         // The next write removes what a kill left.
-        ASSERT_TRUE(w.write(file, 0)) << w.name;
-        EXPECT_EQ(ReadAll(file), first) << w.name;
+        const bool toSecond = ReadAll(file) == first;
+        ASSERT_TRUE(w.write(file, toSecond ? 1 : 0)) << w.name;
+        EXPECT_EQ(ReadAll(file), toSecond ? second : first) << w.name;
         EXPECT_TRUE(FilesBesideTheSong(dir).empty()) << w.name;
     }
 }

@@ -155,23 +155,20 @@ TEST(ToolFixtures, ID3v2CommentsAndFallbacksAsOtherTaggersShowThem)
                                "-c 'set comment[2] Norm' -c 'set comment[2].Description iTunNORM' -c 'set title Title' -c save {mp3}";
     struct Fixture {
         const char* tool;
+        const char* kid3BackEnd;
         std::string command;
     } fixtures[] = {
-        {"mid3v2", "mid3v2 -c ':Deutsch:deu' -c ':English:eng' -c 'iTunNORM: 0001:eng' -t Title --TIT1 Group --TOPE Original {mp3}"},
-        {"eyeD3", "eyeD3 --quiet --to-v2.3 --add-comment 'Deutsch::deu' --add-comment 'Francais::fra' "
-                  "--add-comment ' 0001:iTunNORM:eng' --text-frame TIT1:Group -t Title --text-frame TOPE:Original {mp3}"},
-        {"kid3-cli", std::string("id3lib ") + kid3Comments},
-        {"kid3-cli", std::string("taglib ") + kid3Comments},
+        {"mid3v2", nullptr, "mid3v2 -c ':Deutsch:deu' -c ':English:eng' -c 'iTunNORM: 0001:eng' -t Title --TIT1 Group --TOPE Original {mp3}"},
+        {"eyeD3", nullptr, "eyeD3 --quiet --to-v2.3 --add-comment 'Deutsch::deu' --add-comment 'Francais::fra' "
+                           "--add-comment ' 0001:iTunNORM:eng' --text-frame TIT1:Group -t Title --text-frame TOPE:Original {mp3}"},
+        {"kid3-cli", "id3lib", kid3Comments},
+        {"kid3-cli", "taglib", kid3Comments},
     };
-    for (Fixture& f : fixtures) {
+    for (const Fixture& f : fixtures) {
         REQUIRE_TOOL(f.tool);
         TempDir dir;
         MakeSources(dir);
-        std::string command = f.command;
-        if (std::string(f.tool) == "kid3-cli") {
-            const std::string backEnd = command.substr(0, command.find(' '));
-            command = Kid3(dir, backEnd, command.substr(backEnd.size() + 1));
-        }
+        const std::string command = f.kid3BackEnd ? Kid3(dir, f.kid3BackEnd, f.command) : f.command;
         MustRun(Expand(command, dir));
         const std::string file = dir.file("a.mp3");
         TID3v2 tag;

@@ -156,7 +156,7 @@ const std::vector<std::pair<const char*, const CursorArt*>> Cursors = {
 
 const std::vector<std::string> PlaylistText = {
     "[Text]",           "Normal=#5CF2D6", "Current=#FFFFFF", "NormalBG=#000000", "SelectedBG=#1F4A78",
-    "Font=DejaVu Sans", "mbBG=#000000",   "mbFG=#5CF2D6",
+    "Font=Arial", "mbBG=#000000",   "mbFG=#5CF2D6",
 };
 
 } // namespace

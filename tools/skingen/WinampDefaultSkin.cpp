@@ -148,6 +148,10 @@ Raster Main()
     r.Outline(0, 0, 275, 116, Edge);
     r.Bevel(1, 1, 273, 114, BodyLight, BodyDark);
     Display(r, 10, 17, 97, 43);   // time, play state, status and visualisation
+    // The colon of the time: the number font has none, it sits in the gap between the minutes
+    // and the seconds (the time's digits stand at x 48, 60, 78 and 90, y 26).
+    for (const int y : {29, 34})
+        r.Fill(72, y, 2, 2, GlassText);
     Display(r, 111, 25, 157, 10); // song marquee
     Display(r, 111, 43, 15, 6);   // kbps
     Display(r, 156, 43, 10, 6);   // khz
@@ -455,7 +459,7 @@ std::vector<std::string> WinampVisColorLines()
 std::vector<std::string> WinampPlaylistTextLines()
 {
     return {"[Text]",           "Normal=#5CF2D6",     "Current=#FFFFFF",
-            "NormalBG=#000000", "SelectedBG=#1F4A78", "Font=DejaVu Sans"};
+            "NormalBG=#000000", "SelectedBG=#1F4A78", "Font=Arial"};
 }
 
 bool WriteWinampDefaultSkin(const std::string& folder)

@@ -26,6 +26,7 @@ TFormDescription FreeDBInterfaceDescription()
     return {
         .Name = "FreeDBInterfaceForm",
         .Caption = "Retrieve CD Information",
+        .Position = poDefault,
         .Width = 313,
         .Height = 413,
         .Borderless = false,

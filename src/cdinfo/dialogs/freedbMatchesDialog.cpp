@@ -11,6 +11,7 @@ TFormDescription MatchesDialogDescription()
     return {
         .Name = "freedbMatchesDialogForm",
         .Caption = "Multiple Matches found",
+        .Position = poDefault,
         .Width = 305,
         .Height = 145,
         .Borderless = false,

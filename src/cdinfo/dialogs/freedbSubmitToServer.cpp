@@ -36,6 +36,7 @@ TFormDescription SubmitDialogDescription()
     return {
         .Name = "freedbSubmitToServerForm",
         .Caption = "Submit CD Information",
+        .Position = poDefault,
         .Width = 507,
         .Height = 384,
         .Borderless = false,

@@ -133,13 +133,13 @@ DWORD CreateFileChannel(BOOL mem, const void* file, TDecoderFamily family)
 namespace {
 
 constexpr DWORD MinRate = 1000, MaxRate = 192000;
+constexpr QWORD BadLength = static_cast<QWORD>(-1);
+constexpr DWORD BadValue = static_cast<DWORD>(-1);
 
 std::size_t BufferFrames(float seconds)
 {
     return static_cast<std::size_t>(std::lround(seconds * MixRate));
 }
-constexpr QWORD BadLength = static_cast<QWORD>(-1);
-constexpr DWORD BadValue = static_cast<DWORD>(-1);
 
 // Runs action on the file or CD channel of the handle; FALSE for any other handle.
 template <typename F>

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <memory>
+
 namespace {
 
 TQtDialogService& QtDialogs()
@@ -40,13 +42,15 @@ std::vector<std::string> SplitAtBars(const std::string& text)
 class TPlaceFolders {
 public:
     explicit TPlaceFolders(const std::vector<TDialogPlace>& places)
-        : root_(QDir::tempPath() + "/quorvel-places-XXXXXX")
     {
-        if (places.empty() || !root_.isValid())
+        if (places.empty())
             return;
-        const QString root = QFileInfo(root_.path()).canonicalFilePath();
+        root_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/quorvel-places-XXXXXX");
+        if (!root_->isValid())
+            return;
+        rootPath_ = QFileInfo(root_->path()).canonicalFilePath();
         for (const TDialogPlace& place : places) {
-            const QString folder = root + "/" + QString::fromStdString(place.Name);
+            const QString folder = rootPath_ + "/" + QString::fromStdString(place.Name);
             if (place.Name.empty() || place.Name.find('/') != std::string::npos || !QDir().mkdir(folder))
                 continue;
             for (const std::string& entry : place.Entries)
@@ -55,13 +59,32 @@ public:
         }
     }
 
-    // Appended to the dialog's own places.
-    QList<QUrl> Urls() const
+    // Shows the places beside the dialog's own and starts in the one that stands for
+    // initialDir, if any.
+    void Offer(QFileDialog& dialog, const std::string& initialDir)
     {
-        QList<QUrl> urls;
+        ownUrls_ = dialog.sidebarUrls();
+        ownDir_ = dialog.directory().absolutePath();
+        QList<QUrl> urls = ownUrls_;
         for (const auto& [folder, target] : folders_)
             urls.push_back(QUrl::fromLocalFile(QString::fromStdString(folder)));
-        return urls;
+        dialog.setSidebarUrls(urls);
+        if (!initialDir.empty())
+            dialog.setDirectory(QString::fromStdString(FromTarget(initialDir)));
+    }
+    // Takes the places out of what the dialog keeps in Qt's settings for the next dialogs.
+    void Withdraw(QFileDialog& dialog) const
+    {
+        if (folders_.empty())
+            return;
+        dialog.setSidebarUrls(ownUrls_);
+        if (Holds(dialog.directory().absolutePath()))
+            dialog.setDirectory(ownDir_);
+        QStringList history;
+        for (const QString& folder : dialog.history())
+            if (!Holds(folder))
+                history << folder;
+        dialog.setHistory(history);
     }
     // A place's folder in place of the target it stands for.
     std::string FromTarget(const std::string& path) const
@@ -84,6 +107,7 @@ public:
     }
 
 private:
+    bool Holds(const QString& path) const { return path == rootPath_ || path.startsWith(rootPath_ + "/"); }
     static std::string Trimmed(std::string path)
     {
         while (path.size() > 1 && path.back() == '/')
@@ -91,8 +115,11 @@ private:
         return path;
     }
 
-    QTemporaryDir root_;
+    std::unique_ptr<QTemporaryDir> root_;
+    QString rootPath_;
     std::vector<std::pair<std::string, std::string>> folders_;  // folder, target
+    QList<QUrl> ownUrls_;
+    QString ownDir_;
 };
 
 } // namespace
@@ -123,12 +150,11 @@ std::string QtFilterText(const std::string& filter)
 
 bool TQtDialogService::Execute(const TFileDialogRequest& request, std::vector<std::string>& files)
 {
-    const TPlaceFolders places(request.Places);
-    QFileDialog dialog(owner_, QString::fromStdString(request.Title),
-                       QString::fromStdString(places.FromTarget(request.InitialDir)));
+    TPlaceFolders places(request.Places);
+    QFileDialog dialog(owner_, QString::fromStdString(request.Title));
     // Qt's own dialog: a desktop's native one would not show the places.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setSidebarUrls(dialog.sidebarUrls() + places.Urls());
+    places.Offer(dialog, request.InitialDir);
     switch (request.Kind) {
     case TFileDialogRequest::dkOpen:
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -151,10 +177,13 @@ bool TQtDialogService::Execute(const TFileDialogRequest& request, std::vector<st
     }
     if (!request.FileName.empty())
         dialog.selectFile(QString::fromStdString(request.FileName));
-    if (dialog.exec() != QDialog::Accepted)
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    const QStringList chosen = dialog.selectedFiles();
+    places.Withdraw(dialog);
+    if (!accepted)
         return false;
     files.clear();
-    for (const QString& name : dialog.selectedFiles())
+    for (const QString& name : chosen)
         files.push_back(places.ToTarget(name.toStdString()));
     return !files.empty();
 }

@@ -1,12 +1,20 @@
 #include "platform/ui/Forms.h"
 
+#include "platform/ui/Fonts.h"
 #include "platform/ui/ListBox.h"
 
 #include <QCloseEvent>
 #include <QEvent>
 #include <QEventLoop>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QShowEvent>
+#include <QWindowStateChangeEvent>
 #include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <cstring>
 
 namespace {
 
@@ -150,12 +158,41 @@ QObject* TFormBinder::Find(const std::string& name) const
     return form_.FindComponent(name);
 }
 
+namespace {
+
+// Marks a window that is not mapped as one the taskbar leaves out (X11 only).
+void SkipTaskbar(QWidget& window)
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 && QGuiApplication::platformName() == "xcb" ? x11->connection() : nullptr;
+    if (!connection)
+        return;
+    auto atom = [connection](const char* name) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+        const xcb_atom_t found = reply ? reply->atom : XCB_ATOM_NONE;
+        std::free(reply);
+        return found;
+    };
+    const xcb_atom_t state = atom("_NET_WM_STATE"), skip = atom("_NET_WM_STATE_SKIP_TASKBAR");
+    if (state != XCB_ATOM_NONE && skip != XCB_ATOM_NONE)
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window.winId()), state,
+                            XCB_ATOM_ATOM, 32, 1, &skip);
+}
+
+} // namespace
+
 TForm::TForm(TFormDescription description) : description_(std::move(description))
 {
     setWindowFlags(description_.Borderless ? Qt::Window | Qt::FramelessWindowHint : Qt::Window);
     setObjectName(QString::fromStdString(description_.Name));
     setWindowTitle(QString::fromStdString(description_.Caption));
-    setGeometry(description_.Left, description_.Top, description_.Width, description_.Height);
+    MapWindowsFontNames();
+    setFont(FormFont());
+    if (description_.Position == poDesigned)
+        setGeometry(description_.Left, description_.Top, description_.Width, description_.Height);
+    else
+        resize(description_.Width, description_.Height);  // a place set here would bind the window manager
 }
 
 void TForm::Create()
@@ -271,6 +308,12 @@ void TForm::resizeEvent(QResizeEvent* event)
     AlignControls(this);
 }
 
+void TForm::SetOwner(TForm& owner)
+{
+    owner_ = &owner;
+    owner.owned_.push_back(this);
+}
+
 void TForm::SetStayOnTop(bool onTop)
 {
     // Changing the widget's flags would re-create the window and hide it; the window
@@ -291,6 +334,23 @@ void TForm::Fire(const TNotifyEvent& event)
 {
     if (event)
         RunHandler([&] { event(this); });
+}
+
+void TForm::setVisible(bool visible)
+{
+    if (visible && isHidden()) {
+        setWindowState(windowState() & ~Qt::WindowMinimized);  // shown by the program: never as an icon
+        if (owner_)
+            SkipTaskbar(*this);  // a window manager may drop the mark when the window is withdrawn
+    }
+    if (visible && isHidden() && description_.Position == poScreenCenter)
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            // The client area, whose size is known before the window manager adds a frame.
+            const QRect area = screen->availableGeometry();
+            setGeometry(area.x() + (area.width() - Width()) / 2, area.y() + (area.height() - Height()) / 2, Width(),
+                        Height());
+        }
+    QWidget::setVisible(visible);
 }
 
 void TForm::showEvent(QShowEvent* event)
@@ -354,4 +414,12 @@ void TForm::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange)
         Fire(isActiveWindow() ? OnActivate : OnDeactivate);
+    if (event->type() == QEvent::WindowStateChange) {
+        const bool minimized = isMinimized();
+        if (minimized == static_cast<QWindowStateChangeEvent*>(event)->oldState().testFlag(Qt::WindowMinimized))
+            return;
+        for (const QPointer<TForm>& form : owned_)
+            if (form && form->isVisible() && form->isMinimized() != minimized)
+                minimized ? form->showMinimized() : form->showNormal();
+    }
 }

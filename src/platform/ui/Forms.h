@@ -6,6 +6,8 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Timer.h"
 
+#include <QPointer>
+
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -58,10 +60,15 @@ struct TComponentDescription {
     std::vector<TEventBinding> Events;
 };
 
+// Where a form appears: at Left and Top, centred on the screen at every show, or where the
+// window manager puts it.
+enum TPosition { poDesigned, poScreenCenter, poDefault };
+
 struct TFormDescription {
     std::string Name;
     std::string Caption;
-    int Left = 0;
+    TPosition Position = poDesigned;
+    int Left = 0;  // poDesigned only
     int Top = 0;
     int Width = 0;
     int Height = 0;
@@ -147,6 +154,10 @@ public:
     bool Active() const { return isActiveWindow(); }
     std::string Caption() const { return windowTitle().toStdString(); }
 
+    // Makes the form one of OWNER's windows: it has no taskbar entry of its own, and while it
+    // is shown it is minimised and restored with its owner. Called before the form is shown.
+    void SetOwner(TForm& owner);
+
     // Stays above other windows, or not; a visible window stays visible and in place.
     void SetStayOnTop(bool onTop);
     bool StayOnTop() const;
@@ -171,6 +182,7 @@ protected:
     // The form's component fields and handlers, given to the binder.
     virtual void Bind(TFormBinder& binder) {}
 
+    void setVisible(bool visible) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -188,4 +200,6 @@ private:
     std::map<std::string, QObject*> components_;
     TModalResult modalResult_ = mrNone;
     QEventLoop* modalLoop_ = nullptr;
+    QPointer<TForm> owner_;
+    std::vector<QPointer<TForm>> owned_;
 };

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QSlider>
 #include <QTabBar>
@@ -277,8 +278,24 @@ void TTabSheet::setVisible(bool visible)
     TControl::setVisible(visible && pageControl_->ActivePage() == this);
 }
 
+namespace {
+
+// Tabs as wide as the platform's: the caption with 6 pixels on either side.
+class TTabStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        return metric == PM_TabBarTabHSpace ? 12 : QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
+} // namespace
+
 TPageControl::TPageControl(QWidget* parent) : TControl(parent), bar_(new QTabBar(this))
 {
+    static TTabStyle* const tabStyle = new TTabStyle;  // shared by every tab bar, for the whole run
+    bar_->setStyle(tabStyle);
     bar_->setDrawBase(true);
     // A click, a key or a wheel turn on the tabs changes the page.
     QObject::connect(bar_, &QTabBar::currentChanged, this, [this](int index) { SetActivePage(Page(index)); });

@@ -71,6 +71,7 @@ TFormDescription TAGDialogDescription()
     TFormDescription d{
         .Name = "TAGDialogForm",
         .Caption = "File Info",
+        .Position = poScreenCenter,
         .Width = 476,
         .Height = 349,
         .Borderless = false,

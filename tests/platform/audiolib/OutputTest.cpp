@@ -113,18 +113,18 @@ TEST(IdleOutput, NothingWakesWhileNothingPlays)
     ASSERT_TRUE(BASS_RecordInit(-1));
     ASSERT_TRUE(BASS_RecordSetInput(0, BASS_INPUT_ON));
     ASSERT_TRUE(BASS_RecordStart(44100, 0, [](void*, DWORD, DWORD) -> BOOL { return ++g_recorded > 0; }, 0));
-    // The output's thread takes its name in its first pass.
-    std::string output;
-    for (int i = 0; i < 200 && output.empty(); ++i) {
+    // Each thread takes its name once it runs.
+    std::string output, recorder;
+    for (int i = 0; i < 200 && (output.empty() || recorder.empty()); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         output = TaskOf("quorvel-output");
+        recorder = TaskOf("quorvel-record");
     }
-    const std::string recorder = TaskOf("quorvel-record");
     ASSERT_NE(output, "");
     ASSERT_NE(recorder, "");
-    const auto window = [&] {
+    const auto window = [&](int ms) {
         const long before[2] = {Wakeups(output), Wakeups(recorder)};
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
         return std::pair {Wakeups(output) - before[0], Wakeups(recorder) - before[1]};
     };
 
@@ -146,8 +146,10 @@ TEST(IdleOutput, NothingWakesWhileNothingPlays)
     for (const auto& s : states) {
         SCOPED_TRACE(s.state);
         s.enter();
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the pass that finds it idle
-        const auto [outputWakes, recorderWakes] = window();
+        // The pass that finds it idle, on a machine that may hold the thread back a while.
+        for (int i = 0; i < 30 && !s.outputWakes && window(100).first > 0; ++i) {
+        }
+        const auto [outputWakes, recorderWakes] = window(300);
         if (s.outputWakes)
             EXPECT_GT(outputWakes, 3);
         else

@@ -64,6 +64,12 @@ TEST(ReadTextLines, MissingUnreadableAndFifo)
     dir.write("ok.txt", "x\r\ny");
     ASSERT_EQ(ReadTextLines(dir.file("ok.txt"), lines), TextReadResult::Ok);
     EXPECT_EQ(lines, (Lines{"x", "y"}));
+
+    // A bound refuses a larger file, also one whose size says less than it holds.
+    EXPECT_EQ(ReadTextLines(dir.file("ok.txt"), lines, 4), TextReadResult::Ok);
+    EXPECT_EQ(ReadTextLines(dir.file("ok.txt"), lines, 3), TextReadResult::TooLarge);
+    EXPECT_EQ(ReadTextLines("/proc/self/maps", lines, 16), TextReadResult::TooLarge);
+    EXPECT_EQ(lines, (Lines{"x", "y"}));
 }
 
 TEST(WriteTextLines, Utf8WithCrLfAfterEveryLineReplacingTheFile)

@@ -1,5 +1,9 @@
+#include "platform/ui/Fonts.h"
 #include "platform/ui/Forms.h"
 
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 #include <QWindow>
 
@@ -152,6 +156,60 @@ TEST_F(FormsTest, StayOnTopKeepsAVisibleWindowVisibleAndInPlace)
     form->Free();
 }
 
+TEST_F(FormsTest, AFormAppearsWhereItsPositionSays)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const TPosition position : {poDesigned, poScreenCenter, poDefault}) {
+        TFormDescription d = TestFormDescription();
+        d.Position = position;
+        auto* form = new TTestForm(d);
+        form->Create();
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+        switch (position) {
+        case poDesigned: EXPECT_EQ(form->pos(), QPoint(40, 30)); break;
+        case poScreenCenter:
+            EXPECT_LE((form->geometry().center() - area.center()).manhattanLength(), 1);
+            form->hide();
+            form->move(0, 0);
+            form->show();
+            EXPECT_LE((form->geometry().center() - area.center()).manhattanLength(), 1) << "centred at every show";
+            break;
+        case poDefault: EXPECT_FALSE(form->testAttribute(Qt::WA_Moved)) << "the window manager places it"; break;
+        }
+        EXPECT_EQ(form->size(), QSize(300, 130));
+        form->Free();
+    }
+}
+
+TEST_F(FormsTest, OwnedWindowsAreMinimisedAndRestoredWithTheirOwner)
+{
+    auto* deck = new TTestForm;
+    auto* shown = new TTestForm;
+    auto* hidden = new TTestForm;
+    for (TTestForm* form : {deck, shown, hidden})
+        form->Create();
+    shown->SetOwner(*deck);
+    hidden->SetOwner(*deck);
+    deck->show();
+    shown->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
+    deck->showMinimized();
+    EXPECT_TRUE(shown->isMinimized());
+    EXPECT_TRUE(hidden->isHidden());
+    deck->showNormal();
+    EXPECT_FALSE(shown->isMinimized());
+    EXPECT_TRUE(hidden->isHidden()) << "only what was shown comes back";
+
+    // A window hidden while minimised is shown again as a window, not as an icon.
+    deck->showMinimized();
+    shown->hide();
+    shown->show();
+    EXPECT_FALSE(shown->isMinimized());
+    for (TTestForm* form : {hidden, shown, deck})
+        form->Free();
+}
+
 TEST_F(FormsTest, ActivationEvents)
 {
     auto* a = new TTestForm;
@@ -174,6 +232,21 @@ TEST_F(FormsTest, ActivationEvents)
     EXPECT_FALSE(a->Active());
     a->Free();
     b->Free();
+}
+
+TEST(Fonts, WindowsNamesGetFacesOfTheSameMetricsAndFormsTheirFont)
+{
+    MapWindowsFontNames();
+    const struct {
+        const char* name;
+        const char* face;
+    } names[] = {{"MS Sans Serif", "Liberation Sans"}, {"ms sans serif", "Liberation Sans"}, {"Arial", "Liberation Sans"},
+                 {"Times New Roman", "Liberation Serif"}, {"Courier New", "Liberation Mono"}};
+    for (const auto& n : names)
+        EXPECT_EQ(QFontInfo(QFont(n.name)).family().toStdString(), n.face) << n.name;
+    TForm form(TestFormDescription());
+    EXPECT_EQ(QFontInfo(form.font()).family().toStdString(), "Liberation Sans");
+    EXPECT_EQ(form.font().pixelSize(), 11);
 }
 
 TEST(Align, PanelsTakeTheirStripsInOrderAndTheClientTheRest)

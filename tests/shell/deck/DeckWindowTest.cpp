@@ -372,6 +372,60 @@ TEST_F(DeckWindow, ASkinChangeInTheExternalVisualModeShowsTheVisualisationWindow
     EXPECT_FALSE(SoniqueVisPluginRenderingForm->Visible());
 }
 
+TEST_F(DeckWindow, AfterASkinChangeTheStatePictureShowsTheDecksState)
+{
+    Fill({MakeWav(home, "Artist - Tone.wav", 3)});
+    PlayListEditorForm->VisualPlayListListBox->SetSelected(0, true);
+    const struct {
+        TImage* button;
+        const char* status;
+        int frame;
+    } steps[] = {{DeckForm->StopButton, "Stopped", 2},
+                 {DeckForm->PlayButton, "Playing", 0},
+                 {DeckForm->PauseButton, "Paused", 1}};
+    for (const auto& s : steps) {
+        Click(*s.button);
+        ASSERT_EQ(DeckForm->PlayerStatusText, s.status);
+        for (const char* skin : {"WinampDefault", "Default"}) {
+            SkinName = skin;
+            DeckForm->SelectSkin();
+            DeckForm->SetControlsToNewPositions();
+            EXPECT_TRUE(Shows(*DeckForm->PlayPauseStateImage, *DeckForm->PlayPauseStateImageList, s.frame))
+                << s.status << " with " << skin;
+        }
+    }
+}
+
+TEST_F(DeckWindow, OneTitleBarAtATimeLooksActive)
+{
+    VisualEffectsMode = 3;
+    DeckForm->SelectSkin();  // the skin shows every title bar active
+    DeckForm->SetControlsToNewPositions();
+    const struct {
+        TForm* window;
+        const TImage* bar;
+        const TImageList* frames;
+    } windows[] = {{DeckForm, DeckForm->TitleBarImage, DeckForm->TitleBarImageList},
+                   {EqualizerFormSkinned, EqualizerFormSkinned->EQTitleBarImage, EqualizerFormSkinned->EQTitleBarImageList},
+                   {PlayListEditorForm, PlayListEditorForm->PLTitleBarMainImage, PlayListEditorForm->PLTitleBarMainImageList},
+                   {SoniqueVisPluginRenderingForm, SoniqueVisPluginRenderingForm->VisExTitleBarMainImage,
+                    SoniqueVisPluginRenderingForm->VisExTitleBarMainImageList}};
+    auto activeLooking = [&] {
+        std::vector<std::string> names;
+        for (const auto& w : windows)
+            if (Shows(*w.bar, *w.frames, 0))
+                names.push_back(w.window->Name());
+        return names;
+    };
+    EXPECT_LE(activeLooking().size(), 1u);
+    for (const auto& w : windows) {
+        ASSERT_TRUE(w.window->Visible()) << w.window->Name();
+        w.window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.window)) << w.window->Name();
+        EXPECT_EQ(activeLooking(), std::vector<std::string>{w.window->Name()});
+    }
+}
+
 TEST_F(DeckWindow, RedrawingTheControlsAppliesTheSavedBufferLength)
 {
     DeckForm->SavedBufferLengthMs = 1200;

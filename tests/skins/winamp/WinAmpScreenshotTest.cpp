@@ -72,7 +72,17 @@ TEST_F(DeckWindow, TheDeckOnScreenShowsTheWinampSkin)
                           {219 + 11, 58 + 6, "shufrep.bmp", 11, 73 + 6},      // equalizer on: its window is shown
                           {242 + 11, 58 + 6, "shufrep.bmp", 23 + 11, 73 + 6}, // playlist on
                           {16 + 100, 72 + 5, "posbar.bmp", 100, 5},           // empty position bar
+                          {72, 29, "main.bmp", 72, 29},                       // the time's colon
+                          {73, 35, "main.bmp", 73, 35},
                       });
+    // The colon's two dots are lit, the space between them is not.
+    const auto brightness = [&](int x, int y) {
+        const QRgb c = deck.pixel(x, y);
+        return qRed(c) + qGreen(c) + qBlue(c);
+    };
+    EXPECT_GT(brightness(72, 29), 3 * 0x60);
+    EXPECT_GT(brightness(73, 35), 3 * 0x60);
+    EXPECT_LT(brightness(72, 32), 3 * 0x30);
 
     const QImage eq = Grab(*EqualizerFormSkinned, "winamp-equalizer.png");
     ASSERT_EQ(eq.size(), QSize(275, 116));
