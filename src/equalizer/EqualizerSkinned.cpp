@@ -507,8 +507,32 @@ void TEqualizerFormSkinned::EQLoadControlsPositions()
 
 // ---- Visual area
 
+namespace {
+
+// PlayerState starts as playing before any song was loaded.
+bool SongPlays() { return PlayerState == psPlaying && !CurrentPlaylistLine.empty(); }
+
+} // namespace
+
 void TEqualizerFormSkinned::Timer1Timer(QObject*)
 {
+    if (!DrawVisualEffects() && !SongPlays()) {
+        Timer1->SetEnabled(false);
+        visualsResting_ = true;
+    }
+}
+
+void TEqualizerFormSkinned::WakeVisualEffects()
+{
+    if (visualsResting_ && !ApplicationClosing && (DrawVisualEffects() || SongPlays())) {
+        visualsResting_ = false;
+        Timer1->SetEnabled(true);
+    }
+}
+
+bool TEqualizerFormSkinned::DrawVisualEffects()
+{
+    const unsigned before = drawings_;
     const bool own = SkinKind == 0;
     switch (VisualEffectsMode) {
     case 0: own ? DrawOscilloscope() : DrawOscilloscopeWinAmp(); break;
@@ -518,6 +542,7 @@ void TEqualizerFormSkinned::Timer1Timer(QObject*)
     }
     if (own)
         DrawVolumeLevelMeters();
+    return drawings_ != before;
 }
 
 void TEqualizerFormSkinned::ShowVisualBitmap()
@@ -577,6 +602,7 @@ void TEqualizerFormSkinned::DrawVisualFrom(const TData& Data, TDraw Draw)
     Draw(VisualBitmap.Canvas());
     ShowVisualBitmap();
     visualDrawnFrom_ = VisualInputs(&Data, sizeof Data);
+    ++drawings_;
 }
 
 void TEqualizerFormSkinned::DrawEQDiagramImage()
@@ -622,6 +648,7 @@ void TEqualizerFormSkinned::EQDiagramImageCanvasClick(QObject*)
 {
     VisualEffectsMode = VisualEffectsMode >= 4 ? 0 : VisualEffectsMode + 1;
     DrawEQDiagramImage();
+    WakeVisualEffects();
     const TNotifyEvent& command = VisualEffectsMode == 3 ? StartVisPluginCommand : StopVisPluginCommand;
     if (command)
         command(this);
@@ -728,4 +755,5 @@ void TEqualizerFormSkinned::DrawVolumeLevelMeters()
     EQVisualEffectsVolLevelImageList->Draw(canvas, 0, 0, rightFrame);
     EQRightVolLevelCanvas->Canvas().CopyRect(all, canvas, all);
     metersDrawnFrom_ = MeterInputs(leftFrame, rightFrame);
+    ++drawings_;
 }

@@ -86,7 +86,10 @@ public:
     void EQTitleBarImageMouseUp(QObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void EQDiagramImageCanvasPaint(QObject* Sender);
     void EQDiagramImageCanvasClick(QObject* Sender);
+    // While nothing plays, a tick that draws nothing rests the timer; this wakes it again
+    // once there is something to draw or a song plays.
     void Timer1Timer(QObject* Sender);
+    void WakeVisualEffects();
     void FormCreate(QObject* Sender);
     void FormDestroy(QObject* Sender);
     void FormShow(QObject* Sender);
@@ -136,6 +139,10 @@ private:
     template <class TData, class TDraw>
     void DrawVisualFrom(const TData& Data, TDraw Draw);
     TDrawingInputs visualDrawnFrom_, metersDrawnFrom_;
+    // Draws the tick's visual effect and the level meters; true when either changed.
+    bool DrawVisualEffects();
+    unsigned drawings_ = 0;
+    bool visualsResting_ = false;
 };
 
 extern TEqualizerFormSkinned* EqualizerFormSkinned;

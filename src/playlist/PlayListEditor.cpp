@@ -359,6 +359,7 @@ void TPlayListEditorForm::PlayPlayListSong(int Mode)
         return;
     if (Mode == 2) {
         AudioResume();
+        EqualizerFormSkinned->WakeVisualEffects();
         return;
     }
     AudioResume();
@@ -409,6 +410,7 @@ void TPlayListEditorForm::PlayPlayListSong(int Mode)
     VolumeLevel = VolumeSliderRecord.Position;
     AudioSetVolume();
     AudioPlay();
+    EqualizerFormSkinned->WakeVisualEffects();
 }
 
 void TPlayListEditorForm::VisualPlayListListBoxDblClick(QObject*)

@@ -1,6 +1,7 @@
 #include "shell/DeckDisplays.h"
 
 #include "audio/KestrovanAudioApi.h"
+#include "equalizer/EqualizerSkinned.h"
 #include "platform/Clock.h"
 #include "platform/Conversions.h"
 #include "preferences/PreferencesDialog.h"
@@ -68,6 +69,7 @@ std::string CPUUsageText(long double Value)
 
 void TDeckForm::Timer1Timer(QObject*)
 {
+    EqualizerFormSkinned->WakeVisualEffects();  // a resting visual effect looks for changes
     if (SongFileType == sftMusicModule && PlayerState == psPlaying) {
         MusicElapsedMs += timeGetTime() - PlayStartTick;
         PlayStartTick = timeGetTime();

@@ -2,6 +2,7 @@
 #include "PlayerFixture.h"
 
 #include "PaintLog.h"
+#include "playlist/PlaylistLine.h"
 
 #include <cmath>
 
@@ -315,4 +316,39 @@ TEST_F(VisualEffects, TicksThatWouldDrawTheSamePictureRepaintNothing)
     EXPECT_GE(log.Of(eq->EQLeftVolLevelCanvas), 1);
     EXPECT_GE(log.Of(eq->EQRightVolLevelCanvas), 1);
     EXPECT_EQ(log.Total(), log.Of(eq->EQLeftVolLevelCanvas) + log.Of(eq->EQRightVolLevelCanvas));
+}
+
+TEST_F(VisualEffects, TheTimerRestsWhileNothingPlaysAndWakesForAChangeOrASong)
+{
+    eq->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(eq));
+    LevelMetersEnabled = true;
+    VisualEffectsMode = 1;
+    PlayerState = psPlaying;  // as before any song was loaded
+    CurrentPlaylistLine.clear();
+    eq->Timer1->SetEnabled(true);
+    // On silence the first tick that draws nothing rests the timer.
+    QTRY_VERIFY_WITH_TIMEOUT(!eq->Timer1->Enabled(), 2000);
+
+    // A click on the visual area shows the next mode at once and ticks again until it rests.
+    const qint64 before = eq->VisualBitmap.Image().cacheKey();
+    Click(*box);
+    EXPECT_EQ(VisualEffectsMode, 2);
+    EXPECT_NE(eq->VisualBitmap.Image().cacheKey(), before);
+    EXPECT_TRUE(eq->Timer1->Enabled());
+    QTRY_VERIFY_WITH_TIMEOUT(!eq->Timer1->Enabled(), 2000);
+
+    // A level that moves while resting is found by the deck's display tick.
+    g_level = 64u << 16 | 100u;
+    DeckForm->Timer1Timer(nullptr);
+    EXPECT_TRUE(eq->Timer1->Enabled());
+    g_level = 0;
+
+    // While a song plays the timer never rests, even on an unchanging picture.
+    PlayerState = psPlaying;
+    CurrentPlaylistLine = MakePlaylistLine("/songs/a.mp3");
+    QTest::qWait(200);
+    EXPECT_TRUE(eq->Timer1->Enabled());
+    PlayerState = psStopped;
+    CurrentPlaylistLine.clear();
 }
