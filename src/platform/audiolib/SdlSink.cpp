@@ -12,7 +12,9 @@
 namespace audiolib {
 namespace {
 
-constexpr int PeriodFrames = 1024;
+// About 93 ms a period: the device's thread wakes 11 times a second while playing. Positions and
+// the data taps count this much as still to be heard.
+constexpr int PeriodFrames = 4096;
 
 class TSdlSink : public TOutputSink {
 public:
