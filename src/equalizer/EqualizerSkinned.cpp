@@ -403,6 +403,7 @@ void TEqualizerFormSkinned::EQCloseWindowButtonClick(QObject*)
 void TEqualizerFormSkinned::VolLevelCanvasClick(QObject*)
 {
     LevelMetersEnabled = !LevelMetersEnabled;
+    WakeVisualEffects();
 }
 
 // ---- Title bar and window
@@ -512,11 +513,14 @@ namespace {
 // PlayerState starts as playing before any song was loaded.
 bool SongPlays() { return PlayerState == psPlaying && !CurrentPlaylistLine.empty(); }
 
+// Whether a tick follows the sound: an effect of modes 0 to 2, or the own skin's level meters.
+bool FollowsTheSound() { return VisualEffectsMode < 3 || (SkinKind == 0 && LevelMetersEnabled); }
+
 } // namespace
 
 void TEqualizerFormSkinned::Timer1Timer(QObject*)
 {
-    if (!DrawVisualEffects() && !SongPlays()) {
+    if (!DrawVisualEffects() && !(SongPlays() && FollowsTheSound())) {
         Timer1->SetEnabled(false);
         visualsResting_ = true;
     }
@@ -524,7 +528,7 @@ void TEqualizerFormSkinned::Timer1Timer(QObject*)
 
 void TEqualizerFormSkinned::WakeVisualEffects()
 {
-    if (visualsResting_ && !ApplicationClosing && (DrawVisualEffects() || SongPlays())) {
+    if (visualsResting_ && !ApplicationClosing && (DrawVisualEffects() || (SongPlays() && FollowsTheSound()))) {
         visualsResting_ = false;
         Timer1->SetEnabled(true);
     }

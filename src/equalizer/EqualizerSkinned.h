@@ -86,8 +86,8 @@ public:
     void EQTitleBarImageMouseUp(QObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void EQDiagramImageCanvasPaint(QObject* Sender);
     void EQDiagramImageCanvasClick(QObject* Sender);
-    // While nothing plays, a tick that draws nothing rests the timer; this wakes it again
-    // once there is something to draw or a song plays.
+    // A tick that draws nothing rests the timer while no song plays, or while its mode and
+    // meters do not follow the sound; this wakes it again once there is something to draw.
     void Timer1Timer(QObject* Sender);
     void WakeVisualEffects();
     void FormCreate(QObject* Sender);

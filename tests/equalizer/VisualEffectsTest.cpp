@@ -344,9 +344,18 @@ TEST_F(VisualEffects, TheTimerRestsWhileNothingPlaysAndWakesForAChangeOrASong)
     EXPECT_TRUE(eq->Timer1->Enabled());
     g_level = 0;
 
-    // While a song plays the timer never rests, even on an unchanging picture.
+    // While a song plays an effect of the sound never rests, even on an unchanging picture;
+    // the curve without meters does, and a click on the meters wakes it.
     PlayerState = psPlaying;
     CurrentPlaylistLine = MakePlaylistLine("/songs/a.mp3");
+    QTest::qWait(200);
+    EXPECT_TRUE(eq->Timer1->Enabled());
+    LevelMetersEnabled = false;
+    VisualEffectsMode = 4;
+    QTRY_VERIFY_WITH_TIMEOUT(!eq->Timer1->Enabled(), 2000);
+    Click(*eq->EQLeftVolLevelCanvas);
+    EXPECT_TRUE(LevelMetersEnabled);
+    EXPECT_TRUE(eq->Timer1->Enabled());
     QTest::qWait(200);
     EXPECT_TRUE(eq->Timer1->Enabled());
     PlayerState = psStopped;
