@@ -33,31 +33,31 @@ def executables(build):
     return found
 
 
-def run_once(path, spec):
-    env = dict(os.environ, **spec["env"])
+def run_once(path, test):
+    env = dict(os.environ, **test["env"])
     try:
-        done = subprocess.run([path] + spec["args"], cwd=spec["cwd"], env=env, capture_output=True,
+        done = subprocess.run([path] + test["args"], cwd=test["cwd"], env=env, capture_output=True,
                               text=True, timeout=TIMEOUT)
         return done.returncode == 0, done.stdout + done.stderr
     except subprocess.TimeoutExpired as expired:
         return False, f"timed out after {TIMEOUT} s\n{expired.stdout or ''}"
 
 
-def run(path, spec):
+def run(path, test):
     # Once more after a failure, as the per-case run does, so that a machine under load does not
     # fail a timing-bound case; a dependence between cases fails both times.
-    ok, output = run_once(path, spec)
-    return (ok, output) if ok else run_once(path, spec)
+    ok, output = run_once(path, test)
+    return (ok, output) if ok else run_once(path, test)
 
 
 def main():
     build = os.path.abspath(sys.argv[1])
     jobs = int(sys.argv[2]) if len(sys.argv) > 2 else os.cpu_count()
     found = executables(build)
-    locked = [path for path, spec in found.items() if spec["locked"]]
+    locked = [path for path, test in found.items() if test["locked"]]
     results = {}
     with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
-        futures = {pool.submit(run, path, spec): path for path, spec in found.items() if not spec["locked"]}
+        futures = {pool.submit(run, path, test): path for path, test in found.items() if not test["locked"]}
         # The X server sets one after another, beside the others.
         serial = pool.submit(lambda: {path: run(path, found[path]) for path in locked})
         for future in concurrent.futures.as_completed(futures):
