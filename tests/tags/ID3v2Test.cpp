@@ -134,6 +134,11 @@ TEST(ID3v2, ReadsEveryVersionAndLayout)
         {"2.4 synchsafe size", Tag(4, Frame24("TIT2", big) + Frame24("TPE1", artist)), std::string(199, 'b'), "Artist"},
         {"frame over 500 bytes", Tag(3, Frame23("TIT2", over500) + Frame23("TPE1", artist)), std::string(499, 'x'), "Artist"},
         {"footer", Tag(4, Frame24("TIT2", title), 0, 0x10) + "3DI" + std::string(7, '\0'), "Title", ""},
+        // Encrypted bytes are no text (the method byte would pass for an encoding), and a
+        // compressed 2.2 tag has no frames to read.
+        {"2.3 encrypted frame", Tag(3, Frame23("TIT2", title) + Frame23("TPE1", "\x01" + artist, 0x0040)), "Title", ""},
+        {"2.4 encrypted frame", Tag(4, Frame24("TIT2", title) + Frame24("TPE1", "\x01" + artist, 0x0004)), "Title", ""},
+        {"2.2 compressed tag", Tag(2, Frame22("TT2", title) + Frame22("TP1", artist), 0, 0x40), "", ""},
     };
     for (const Case& c : cases) {
         TempDir dir;
