@@ -407,10 +407,10 @@ void TSoniqueVisPluginRenderingForm::VisExBottomRightImageMouseMove(QObject*, TS
     const int widthStep = X > wg ? tileWidth : X < wg - tileWidth ? -tileWidth : 0;
     const int heightStep = Y > hg ? tileHeight : Y < 0 ? -tileHeight : 0;
     int width = Panel1->Width(), height = Panel1->Height();
+    // The width is held to its minimum only when it steps, the height on every move.
     if (widthStep != 0)
         width = std::max(width + widthStep, VisExMinWidth);
-    if (heightStep != 0)
-        height = std::max(height + heightStep, VisExMinHeight);
+    height = std::max(height + heightStep, VisExMinHeight);
     Panel1->SetBounds(Panel1->Left(), Panel1->Top(), width, height);
     SetBounds(Left(), Top(), width, height);
     PlaceResizeGrip();

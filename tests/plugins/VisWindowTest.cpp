@@ -251,6 +251,23 @@ TEST_F(VisWindow, TheGripResizesInWholeTilesAndNeverBelowTheMinimum)
     EXPECT_EQ(form->Width(), VisExMinWidth + 30);
 }
 
+TEST_F(VisWindow, AGripDragRaisesAWindowBelowTheMinimumHeightToIt)
+{
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    form->SetBounds(form->Left(), form->Top(), 360, VisExMinHeight - 30);
+    // Pressed in the grip's corner, moved left past one tile and not past the grip's top or bottom.
+    TImage& grip = *form->VisExBottomRightImage;
+    const QPoint corner = grip.mapTo(form, QPoint(grip.Width() - 2, grip.Height() - 2));
+    QWindow* window = form->windowHandle();
+    QTest::mousePress(window, Qt::LeftButton, {}, corner);
+    QTest::mouseMove(window, corner - QPoint(grip.Width(), 0));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, corner - QPoint(grip.Width(), 0));
+    EXPECT_EQ(form->Width(), 345);
+    EXPECT_EQ(form->Height(), VisExMinHeight);
+    EXPECT_EQ(form->Panel1->Height(), VisExMinHeight);
+}
+
 TEST_F(VisWindow, DocksToTheDeckAndLetsGoWhenHidden)
 {
     EqualizerFormSkinned->hide();
