@@ -3,6 +3,7 @@
 #include "MessageRecorder.h"
 #include "TagTestSupport.h"
 #include "platform/MessageService.h"
+#include "platform/TextFile.h"
 #include "playlist/PlaylistLine.h"
 
 #include <QCheckBox>
@@ -271,6 +272,19 @@ TEST_F(TAGDialog, ReadOnlyPagesOfOggWavAndWma)
             EXPECT_EQ(texts[index], value) << c.path << " box " << index;
     }
     EXPECT_EQ(MutagenRead("ogg", ogg)["TITLE"], "Otitle");
+
+    // The same file cut inside its header.
+    std::string bytes;
+    ASSERT_EQ(ReadFileBytes(wma, bytes), TextReadResult::Ok);
+    const std::size_t header = AsfHeaderSize(bytes);
+    for (const std::size_t length : {std::size_t(100), header / 2, header - 26}) {
+        const std::string cut = dir.write("cut" + std::to_string(length) + ".wma", bytes.substr(0, length));
+        Expect("Can not read header in the file: ", cut);
+        Show(cut);
+        Messages().VerifyAndClear();
+        EXPECT_EQ(dialog->TagsPageControl->ActivePage(), dialog->WMATagTabSheet);
+        EXPECT_EQ(Texts(dialog->WMAValues), std::vector<std::string>(dialog->WMAValues.size())) << length;
+    }
 }
 
 TEST_F(TAGDialog, EveryFailureNamesTheFile)
