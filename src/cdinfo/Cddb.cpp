@@ -37,13 +37,21 @@ std::optional<int> ReplyCode(const std::string& line)
     return (line[0] - '0') * 100 + (line[1] - '0') * 10 + (line[2] - '0');
 }
 
+bool IsEndLine(const std::string& line)
+{
+    return Trim(line) == ".";
+}
+
 // A completed request whose body the parsers can take: a 2xx answer, text without NUL bytes,
-// a CDDB status line first.
+// a CDDB status line first and, after a status that announces a list (x1x), its closing "."
+// line: a list cut short by a closed connection is a failed request.
 bool IsCddbReply(const THttpCli& client, const std::vector<std::string>& lines)
 {
     const long status = client.Reply().StatusCode;
-    return status >= 200 && status <= 299 && client.RcvdStream.find('\0') == std::string::npos && !lines.empty() &&
-           ReplyCode(lines.front());
+    if (status < 200 || status > 299 || client.RcvdStream.find('\0') != std::string::npos || lines.empty())
+        return false;
+    const std::optional<int> code = ReplyCode(lines.front());
+    return code && (*code / 10 % 10 != 1 || std::any_of(lines.begin() + 1, lines.end(), IsEndLine));
 }
 
 // True when a DISCID line of the entry names the disc; a line may list several ids.
@@ -467,7 +475,7 @@ void TCddb::ParseQueryLine(const std::string& line)
         StatusMessage(code == 403 ? "Database entry is corrupt" : "No handshake");
     } else if (!line.empty() && IsDigit(line[0])) {
         ParseGenericReply(line);
-    } else if (Trim(line) == ".") {
+    } else if (IsEndLine(line)) {
         if (Matches[0].empty())
             return NoMatch();  // every match line was refused
         State = 4;
@@ -509,7 +517,7 @@ void TCddb::ParseReadLine(const std::string& line)
                       : code == 402 ? "Server error"
                       : code == 403 ? "Database entry is corrupt"
                                     : "No handshake");
-    } else if (Trim(line) == ".") {
+    } else if (IsEndLine(line)) {
         State = 12;
         StatusMessage("Entry read");
     } else if (!line.empty() && std::string_view("#TDEP").find(line[0]) != std::string_view::npos) {

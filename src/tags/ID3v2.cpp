@@ -242,22 +242,30 @@ std::string DecodeFrameText(std::string_view slot)
     return slot.empty() ? std::string() : DecodeText(static_cast<std::uint8_t>(slot[0]), slot.substr(1));
 }
 
+// Where the text after the content description of a comment or link frame starts: past its
+// separator (two zero bytes for the 16-bit encodings, one otherwise); npos without one.
+std::size_t DescribedTextStart(std::string_view slot, bool withLanguage)
+{
+    const std::size_t start = std::min(slot.size(), std::size_t(withLanguage ? 4 : 1));
+    if (slot[0] == 1 || slot[0] == 2) {
+        for (std::size_t i = start; i + 1 < slot.size(); i += 2)
+            if (slot[i] == 0 && slot[i + 1] == 0)
+                return i + 2;
+        return std::string_view::npos;
+    }
+    const std::size_t zero = slot.find('\0', start);
+    return zero == std::string_view::npos ? zero : zero + 1;
+}
+
 // Comment (with a language code) and link frames: the text after the content description.
 std::string DecodeDescribedText(std::string_view slot, bool withLanguage)
 {
     if (slot.empty())
         return {};
     const auto encoding = static_cast<std::uint8_t>(slot[0]);
-    std::string_view rest = slot.substr(std::min(slot.size(), std::size_t(withLanguage ? 4 : 1)));
-    if (encoding == 1 || encoding == 2) {
-        for (std::size_t i = 0; i + 1 < rest.size(); i += 2)
-            if (rest[i] == 0 && rest[i + 1] == 0) {
-                rest.remove_prefix(i + 2);
-                break;
-            }
-    } else if (const std::size_t zero = rest.find('\0'); zero != std::string_view::npos) {
-        rest.remove_prefix(zero + 1);
-    }
+    const std::size_t start = DescribedTextStart(slot, withLanguage);
+    const std::string_view rest =
+        slot.substr(start != std::string_view::npos ? start : std::min(slot.size(), std::size_t(withLanguage ? 4 : 1)));
     // A link is ISO-8859-1 whatever the description's encoding.
     return withLanguage ? DecodeText(encoding, rest) : Trim(Latin1ToUtf8(BeforeZero(rest)));
 }
@@ -317,10 +325,11 @@ std::string CommentFrameData(std::string_view text, std::string_view language)
     return encoding + std::string(language) + std::string(encoding ? 2 : 1, '\0') + bytes;
 }
 
-// A link is stored as ISO-8859-1; characters beyond it are percent-encoded.
-std::string LinkFrameData(std::string_view url)
+// A link frame: the encoding byte, content description and separator as given, then the link
+// as ISO-8859-1 with characters beyond it percent-encoded.
+std::string LinkFrameData(std::string_view description, std::string_view url)
 {
-    std::string out("\0\0", 2);
+    std::string out(description);
     for (std::size_t i = 0; i < url.size(); ++i) {
         const std::string one = FirstChars(url.substr(i), 1);
         if (FitsLatin1(one)) {
@@ -407,15 +416,22 @@ void ReplaceComment(std::vector<Frame>& frames, std::uint8_t version, const std:
     frames = std::move(kept);
 }
 
-// The link goes into the frame it was read from (the last readable one) or a new one; a
-// cleared link removes every link the reader could take instead.
+// The link goes into the frame it was read from (the last readable one), keeping its content
+// description, or into a new one without a description; a cleared link removes every link the
+// reader could take instead.
 void ReplaceLink(std::vector<Frame>& frames, std::uint8_t version, const std::string& url)
 {
     auto readable = [&](const Frame& f) { return f.ID == kSlots[sLink].LongID && TextContent(f, version); };
     if (url.empty())
         return EraseFrames(frames, readable);
     const auto last = std::find_if(frames.rbegin(), frames.rend(), readable);
-    Frame frame {kSlots[sLink].LongID, 0, LinkFrameData(url)};
+    std::string description("\0\0", 2);
+    if (last != frames.rend()) {
+        const std::string content = *TextContent(*last, version);
+        if (const std::size_t start = DescribedTextStart(content, false); start != std::string::npos)
+            description = content.substr(0, start);
+    }
+    Frame frame {kSlots[sLink].LongID, 0, LinkFrameData(description, url)};
     if (last != frames.rend())
         *last = std::move(frame);
     else

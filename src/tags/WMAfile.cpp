@@ -159,8 +159,9 @@ void ReadHeaderObject(std::string_view object, FileData& data)
     }
 }
 
-// Walks the header objects; the walk stops at an object smaller than 24 bytes or
-// reaching past the header or the file.
+// Walks the header objects; false when a counted object lies past the end of the file (a file
+// cut inside its header). The walk stops at an object smaller than 24 bytes or reaching past
+// the header.
 bool ReadAsfHeader(const std::string& FileName, FileData& data)
 {
     TagFile file;
@@ -180,10 +181,17 @@ bool ReadAsfHeader(const std::string& FileName, FileData& data)
     const std::int64_t end = std::min<std::int64_t>({static_cast<std::int64_t>(std::min<std::uint64_t>(headerSize, INT64_MAX)),
                                                      file.Size(), kHeaderReadLimit});
     const std::string header = file.ReadUpTo(0, static_cast<std::size_t>(std::max<std::int64_t>(end, 0)));
+    const auto fileSize = static_cast<std::uint64_t>(file.Size());
     std::size_t pos = 30;
-    for (std::uint64_t i = 0; i < count && pos + 24 <= header.size(); ++i) {
+    for (std::uint64_t i = 0; i < count; ++i) {
+        if (pos + 24 > fileSize)
+            return false;
+        if (pos + 24 > header.size())
+            break;
         ObjectReader object(header, pos + 16);
         const auto size = object.Number(8);
+        if (size > fileSize - pos)
+            return false;
         if (size < 24 || size > header.size() - pos)
             break;
         ReadHeaderObject(std::string_view(header).substr(pos, static_cast<std::size_t>(size)), data);

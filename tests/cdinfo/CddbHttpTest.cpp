@@ -174,6 +174,63 @@ TEST_F(CddbHttp, ACompletedRequestWithNothingUsableFails)
     EXPECT_EQ(status.back(), "CDDB Component Internal Error: THttpCli.Post failed");
 }
 
+TEST_F(CddbHttp, RepliesCutBeforeTheirEndFail)
+{
+    const std::string entryHead = Entry.substr(0, Entry.find("TTITLE1"));
+    const struct {
+        const char* what;
+        std::int32_t (TCddb::*request)();
+        std::string body;
+    } cases[] = {
+        {"a match list cut after a match", &TCddb::HttpQuery,
+         "211 Found inexact matches, list follows (until terminating `.')\r\nrock 0c016602 A / B\r\n"},
+        {"a match list cut inside a match", &TCddb::HttpQuery, "210 Found exact matches\r\nrock 0c016602 A / B\r\njazz 0c01"},
+        {"a match list cut after its status", &TCddb::HttpQuery, "210 Found exact matches, list follows\r\n"},
+        {"an entry cut after a line", &TCddb::HttpRead, entryHead},
+        {"an entry cut inside a line", &TCddb::HttpRead, entryHead + "TTIT"},
+        {"an entry cut before its closing line", &TCddb::HttpRead, Entry.substr(0, Entry.size() - 3)},
+        {"a sites list cut", &TCddb::HttpSites,
+         "210 OK, site information follows (until terminating `.')\r\n"
+         "one.example http 80 /~cddb/cddb.cgi N000.00 W000.00 First server\r\n"},
+        {"a submission reply cut inside its code", &TCddb::HttpSubmit, "20"},
+        {"an empty submission reply", &TCddb::HttpSubmit, ""},
+    };
+    // The body as a whole reply, ended only by the closed connection, or shorter than announced.
+    const auto sized = [](const std::string& body) { return TLoopbackServer::Reply(200, body); };
+    const auto unsized = [](const std::string& body) { return "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\n" + body; };
+    const auto short_ = [](const std::string& body) {
+        return "HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(body.size() + 40) + "\r\n\r\n" + body;
+    };
+    for (const auto& c : cases) {
+        for (const auto& served : {+sized, +unsized, +short_}) {
+            SetUp();
+            cddb->CDInfo.Category = "rock";
+            cddb->State = 42;
+            cddb->Matches[0] = "kept match";
+            cddb->EntryLines[0] = "kept line";
+            cddb->Servers[0].Addr = "kept.example";
+            const TCDInfo before = cddb->CDInfo;
+            {
+                std::lock_guard lock(mutex);
+                reply = served(c.body);
+            }
+            EXPECT_EQ(((*cddb).*c.request)(), -1) << c.what;
+            const bool post = c.request == &TCddb::HttpSubmit;
+            ASSERT_FALSE(status.empty());
+            EXPECT_EQ(status.back(), post ? "CDDB Component Internal Error: THttpCli.Post failed"
+                                          : "CDDB Component Internal Error: THttpCli.Get failed")
+                << c.what;
+            EXPECT_EQ(cddb->State, post ? 14 : 42) << c.what;
+            EXPECT_EQ(cddb->Matches[0], "kept match") << c.what;
+            EXPECT_EQ(cddb->EntryLines[0], "kept line") << c.what;
+            EXPECT_EQ(cddb->Servers[0].Addr, "kept.example") << c.what;
+            EXPECT_EQ(cddb->CDInfo, before) << c.what;
+            EXPECT_TRUE(matchLists.empty()) << c.what;
+        }
+    }
+    EXPECT_EQ(Files(), std::vector<std::string>{"LocalCDDatabase/LocalCDDB.so"});
+}
+
 TEST_F(CddbHttp, RefusedAndFailedRequests)
 {
     Answer(500, "Internal Server Error");

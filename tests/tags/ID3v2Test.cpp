@@ -395,7 +395,8 @@ TEST(ID3v2, AnEditLeavesNoOtherFrameTheReaderWouldTakeForTheField)
     const std::string title = Frame23("TIT2", Latin1("Song")), group = Frame23("TIT1", Latin1("Group"));
     const std::string tail = Frame23("TSSE", Latin1("LAME"));
     const std::string link1 = Frame23("WXXX", "\0one\0http://one.example/"s);
-    const std::string link2 = Frame23("WXXX", "\0\0http://two.example/"s);
+    const std::string link2 = Frame23("WXXX", "\0two\0http://two.example/"s);
+    const std::string wideLink = Frame23("WXXX", "\x01\xFF\xFE" "d\0" "\0\0" "http://wide.example/"s);
     struct Case {
         const char* name;
         std::string frames;
@@ -415,8 +416,12 @@ TEST(ID3v2, AnEditLeavesNoOtherFrameTheReaderWouldTakeForTheField)
         {"year from a recording time", Frame23("TDRC", Latin1("1998-01-02")) + tail, [](TID3v2& t) { t.SetYear("2001"); },
          tail + Frame23("TYER", Latin1("2001"))},
         {"link cleared", link1 + tail + link2, [](TID3v2& t) { t.SetLink(""); }, tail},
-        {"link changed", link1 + tail + link2, [](TID3v2& t) { t.SetLink("http://new.example/"); },
-         link1 + tail + Frame23("WXXX", "\0\0http://new.example/"s)},
+        {"link changed: its description stays", link1 + tail + link2, [](TID3v2& t) { t.SetLink("http://new.example/"); },
+         link1 + tail + Frame23("WXXX", "\0two\0http://new.example/"s)},
+        {"link with a 16-bit description changed", tail + wideLink, [](TID3v2& t) { t.SetLink("http://new.example/"); },
+         tail + Frame23("WXXX", "\x01\xFF\xFE" "d\0" "\0\0" "http://new.example/"s)},
+        {"link added", tail, [](TID3v2& t) { t.SetLink("http://new.example/"); },
+         tail + Frame23("WXXX", "\0\0http://new.example/"s)},
     };
     for (const Case& c : cases) {
         TempDir dir;

@@ -154,6 +154,14 @@ std::string Le64(std::uint64_t v)
     return Le32(static_cast<std::uint32_t>(v)) + Le32(static_cast<std::uint32_t>(v >> 32));
 }
 
+std::size_t AsfHeaderSize(const std::string& bytes)
+{
+    std::uint64_t size = 0;
+    for (std::size_t i = 24; i-- > 16;)
+        size = size << 8 | static_cast<unsigned char>(bytes.at(i));
+    return static_cast<std::size_t>(size);
+}
+
 std::string Be32(std::uint32_t v)
 {
     return {static_cast<char>(v >> 24), static_cast<char>((v >> 16) & 0xFF), static_cast<char>((v >> 8) & 0xFF),

@@ -38,6 +38,8 @@ std::string Le16(std::uint32_t v);
 std::string Le32(std::uint32_t v);
 std::string Le64(std::uint64_t v);
 std::string Be32(std::uint32_t v);
+// The size of the header object that starts an ASF (WMA) file.
+std::size_t AsfHeaderSize(const std::string& bytes);
 std::string Synchsafe(std::uint32_t v);
 
 // ID3v2 frames and tags as bytes.

@@ -355,4 +355,31 @@ TEST(ToolFixtures, WmaMatchesMutagen)
     }
 }
 
+TEST(ToolFixtures, AWmaCutInsideItsHeaderFailsItsRead)
+{
+    REQUIRE_TOOL("ffmpeg");
+    TempDir dir;
+    MustRun(Expand("sox -n -r 44100 -c 2 -b 16 {wav} synth 1 sine 440 && ffmpeg -loglevel error -y -i {wav} -c:a wmav2 "
+                   "-b:a 128k -metadata title=Wtitle {wma}",
+                   dir));
+    std::string bytes;
+    ASSERT_EQ(ReadFileBytes(dir.file("a.wma"), bytes), TextReadResult::Ok);
+    const std::size_t header = AsfHeaderSize(bytes);
+    ASSERT_GT(header, 200u);
+    ASSERT_LT(header, bytes.size());
+    const struct {
+        std::size_t length;
+        bool read;
+    } cuts[] = {{20, false}, {100, false}, {header / 2, false}, {header - 26, false}, {header - 1, false},
+                {header, true}, {header + 100, true}, {bytes.size(), true}};
+    for (const auto& cut : cuts) {
+        const std::string path = dir.write("cut.wma", bytes.substr(0, cut.length));
+        TWMAfile wma;
+        EXPECT_EQ(wma.ReadFromFile(path), cut.read) << cut.length << " of " << header << " header bytes";
+        EXPECT_EQ(wma.HeaderFound(), cut.read) << cut.length;
+        EXPECT_EQ(wma.Title(), cut.read ? "Wtitle" : "") << cut.length;
+        EXPECT_EQ(wma.FileSize(), cut.read ? static_cast<std::int64_t>(cut.length) : 0) << cut.length;
+    }
+}
+
 }  // namespace

@@ -134,7 +134,7 @@ TEST(WMAfile, StreamDataMustBePlausible)
         {"rate 7,999", {FileProperties(128000), StreamProperties(2, 7999, 16000)}, false},
         {"video stream after the audio one", {FileProperties(128000), StreamProperties(2, 44100, 16000), StreamProperties(0, 0, 0, kVideoMedia)}, true},
         {"walk stops at an object below 24 bytes", {FileProperties(128000), kContent + Le64(10), StreamProperties(2, 44100, 16000)}, false},
-        {"walk stops at an object past the header", {FileProperties(128000), kContent + Le64(1u << 30), StreamProperties(2, 44100, 16000)}, false},
+        {"walk stops at an object past the header", {FileProperties(128000), kContent + Le64(300), StreamProperties(2, 44100, 16000)}, false},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -153,6 +153,27 @@ TEST(WMAfile, NotAnAsfFile)
     EXPECT_FALSE(wma.ReadFromFile(dir.write("short.wma", kHeader.substr(0, 10))));
     EXPECT_FALSE(wma.ReadFromFile(dir.write("cut.wma", kHeader + "\x01"s)));
     EXPECT_FALSE(wma.ReadFromFile(dir.file("missing.wma")));
+}
+
+TEST(WMAfile, ObjectsPastTheEndOfTheFileFailTheRead)
+{
+    const std::string objects = FileProperties(128000) + StreamProperties(2, 44100, 16000);
+    const std::string head = kHeader + Le64(30 + objects.size());
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"an object larger than the file", Asf({FileProperties(128000), StreamProperties(2, 44100, 16000), kContent + Le64(1u << 30)})},
+        {"one object more than the file holds", head + Le32(3) + "\x01\x02"s + objects},
+        {"a file cut inside an object", head + Le32(2) + "\x01\x02"s + objects.substr(0, objects.size() - 1)},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        TWMAfile wma;
+        EXPECT_FALSE(wma.ReadFromFile(dir.write("a.wma", c.bytes))) << c.name;
+        EXPECT_FALSE(wma.HeaderFound()) << c.name;
+        EXPECT_EQ(wma.SampleRate(), 0) << c.name;
+    }
 }
 
 }  // namespace

@@ -184,6 +184,14 @@ void RefreshArtistTitle(const std::string& path, bool (Tag::*found)() const, boo
     SetSongArtist(StorableInPlaylistLine(artist.empty() ? guessedArtist : artist), line);
 }
 
+// The comment box's lines: the comment cut at its line breaks, empty lines dropped.
+std::vector<std::string> CommentMemoLines(const std::string& comment)
+{
+    std::vector<std::string> lines = SplitLines(comment);
+    std::erase(lines, std::string());
+    return lines;
+}
+
 void SetValues(const std::vector<TEdit*>& boxes, const std::vector<std::string>& values)
 {
     for (std::size_t i = 0; i < boxes.size() && i < values.size(); ++i)
@@ -518,7 +526,7 @@ void TTAGDialogForm::ReadID3v2()
     ID3v2SizeValue->SetText(IntToStr(id3v2_->TagSize()) + " bytes");
     for (std::size_t i = 0; i < ID3v2Edits.size(); ++i)
         ID3v2Edits[i]->SetText(i == ID3v2TrackBox ? TrackText(id3v2_->Track()) : id3v2_->Text(ID3v2EditFields[i]));
-    ID3v2CommentMemo->SetLines(SplitLines(id3v2_->Comment()));
+    ID3v2CommentMemo->SetLines(CommentMemoLines(id3v2_->Comment()));
 }
 
 void TTAGDialogForm::ReadOggVorbis()

@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -37,6 +38,7 @@ const std::string TwoMatches =
 void WhenShown(TForm* form, std::function<void()> action)
 {
     auto* timer = new QTimer(form);
+    timer->setObjectName("WhenShown");
     timer->setInterval(5);
     QObject::connect(timer, &QTimer::timeout, form, [timer, form, action] {
         if (!form->Visible())
@@ -60,13 +62,6 @@ protected:
                                    dir.file("LocalCDDatabase/LocalCDDB.so"));
         ASSERT_TRUE(WriteTextLines(FreeDBSettingsFileName(), {"Email=u@h", "Server=" + server.Address()}));
         CreateForms();
-        // A test that leaves a dialog open fails instead of hanging.
-        QTimer::singleShot(20000, FreeDBInterfaceForm, [] {
-            ADD_FAILURE() << "a dialog stayed open";
-            for (TForm* form : std::initializer_list<TForm*>{freedbSubmitToServerForm, freedbMatchesDialogForm,
-                                                              FreeDBInterfaceForm})
-                form->close();
-        });
     }
     void TearDown() override
     {
@@ -91,6 +86,34 @@ protected:
     }
 
     static TCddb& cddb() { return *FreeDBInterfaceForm->freedb; }
+    static std::array<TForm*, 3> Dialogs()
+    {
+        return {freedbSubmitToServerForm, freedbMatchesDialogForm, FreeDBInterfaceForm};
+    }
+    // Runs one modal step. A dialog still open after five seconds fails the test and is closed,
+    // and actions waiting for a dialog that never showed are dropped, so each step ends on its
+    // own and leaves nothing to the next.
+    template <class Step>
+    static auto Bounded(Step step)
+    {
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [] {
+            ADD_FAILURE() << "a dialog stayed open";
+            for (TForm* form : Dialogs())
+                form->close();
+        });
+        guard.start(5000);
+        const auto result = step();
+        for (TForm* form : Dialogs())
+            qDeleteAll(form->findChildren<QTimer*>("WhenShown", Qt::FindDirectChildrenOnly));
+        return result;
+    }
+    // GetCDInfo with freedb support, as the playlist editor calls it.
+    static bool LookUp(const std::string& drive = "/dev/sr0/")
+    {
+        return Bounded([&] { return GetCDInfo(drive, true); });
+    }
     // The reply to requests whose line holds KEY ("query", "read", "sites", "submit").
     void Answer(const std::string& key, int status, const std::string& body)
     {
@@ -144,7 +167,7 @@ protected:
 TEST_F(FreeDBDialogs, ALocalDiscNeverShowsTheDialog)
 {
     StoreLocally("/dev/sr1");
-    ASSERT_TRUE(GetCDInfo("/dev/sr1/", true));
+    ASSERT_TRUE(LookUp("/dev/sr1/"));
     EXPECT_TRUE(CDInfoRetrieved);
     EXPECT_FALSE(IsAudioTrack(3));  // the data track
     EXPECT_TRUE(IsAudioTrack(0));
@@ -166,7 +189,7 @@ TEST_F(FreeDBDialogs, WithoutFreedbOrDriveTheTracksKeepTheirFileNames)
     ASSERT_EQ(CDTrackList.size(), 2u);
     EXPECT_EQ(GetSongArtist(CDTrackList[1]), "Unknown Artist");
     EXPECT_EQ(GetSongTitle(CDTrackList[1]), "Track02");
-    EXPECT_FALSE(GetCDInfo("/dev/sr7/", true));  // not a CD drive: no dialog
+    EXPECT_FALSE(LookUp("/dev/sr7/"));  // not a CD drive: no dialog
     EXPECT_FALSE(CDReady);
     ASSERT_TRUE(ReadCDTrackCount("/dev/sr1/"));
     EXPECT_EQ(NumberOfCDTracks, 10);
@@ -189,7 +212,7 @@ TEST_F(FreeDBDialogs, AChosenMatchIsReadSavedAndGivesTheTrackLines)
         list->SetSelected(1, true);
         freedbMatchesDialogForm->Button1->Click();
     });
-    ASSERT_TRUE(GetCDInfo("/dev/sr0/", true));
+    ASSERT_TRUE(LookUp());
     EXPECT_TRUE(CDInfoRetrieved);
     EXPECT_EQ(SelectedMatchIndex, 1);
     EXPECT_EQ(FreeDBInterfaceForm->ModalResult(), mrOK);
@@ -203,7 +226,7 @@ TEST_F(FreeDBDialogs, AChosenMatchIsReadSavedAndGivesTheTrackLines)
     EXPECT_EQ(GetSongTitle(CDTrackList[1]), "Two");
 
     // Saved locally: the next look-up needs no server.
-    ASSERT_TRUE(GetCDInfo("/dev/sr0/", true));
+    ASSERT_TRUE(LookUp());
     EXPECT_TRUE(CDInfoRetrieved);
     EXPECT_EQ(server.Requests().size(), 2u);
 }
@@ -217,7 +240,7 @@ TEST_F(FreeDBDialogs, ServedTextsBecomeTrackLinesAPlaylistFileCanHold)
     Answer("read", 200, entry);
     WhenShown(FreeDBInterfaceForm, [] { FreeDBInterfaceForm->Button1->Click(); });
     WhenShown(freedbMatchesDialogForm, [] { freedbMatchesDialogForm->Button1->Click(); });
-    ASSERT_TRUE(GetCDInfo("/dev/sr0/", true));
+    ASSERT_TRUE(LookUp());
     ASSERT_TRUE(CDInfoRetrieved);
     EXPECT_EQ(cddb().CDInfo.TrackTitles[0], "One\nInjected");  // the disc's information keeps it
     FillCDTrackList();
@@ -240,6 +263,10 @@ TEST_F(FreeDBDialogs, BadAnswersEndTheLookUpWithTheirMessageAndSaveNothing)
     std::string withNul = Entry;
     withNul.insert(withNul.find("TTITLE1"), 1, '\0');
     const auto reply = [](const std::string& body) { return TLoopbackServer::Reply(200, body); };
+    // A body that only the closed connection ends.
+    const auto unsized = [](const std::string& body) { return "HTTP/1.0 200 OK\r\n\r\n" + body; };
+    const std::string cutMatches = TwoMatches.substr(0, TwoMatches.size() - 3);
+    const std::string cutEntry = Entry.substr(0, Entry.find("TTITLE1"));
     const struct {
         std::string query, read, message;
     } cases[] = {
@@ -251,8 +278,15 @@ TEST_F(FreeDBDialogs, BadAnswersEndTheLookUpWithTheirMessageAndSaveNothing)
         {reply(TwoMatches), reply(head + ".\r\n"), failedRead},
         {reply(TwoMatches), reply(head + "DISCID=0c016603\r\nDTITLE=Other / Disc\r\n.\r\n"), failedRead},
         {reply(TwoMatches), reply(withNul), failedRead},
+        {reply(cutMatches), "", failedQuery},
+        {unsized(cutMatches), "", failedQuery},
+        {unsized(TwoMatches.substr(0, 60)), "", failedQuery},
+        {reply(TwoMatches), reply(cutEntry), failedRead},
+        {reply(TwoMatches), unsized(cutEntry + "TTI"), failedRead},
     };
+    const auto body = [](const std::string& raw) { return raw.substr(std::min(raw.find("\r\n\r\n") + 4, raw.size())); };
     for (const auto& c : cases) {
+        SCOPED_TRACE("query: " + body(c.query) + " read: " + body(c.read));
         {
             std::lock_guard lock(mutex);
             replies["query"] = c.query;
@@ -265,12 +299,12 @@ TEST_F(FreeDBDialogs, BadAnswersEndTheLookUpWithTheirMessageAndSaveNothing)
                 freedbMatchesDialogForm->ListBox1->SetSelected(1, true);
                 freedbMatchesDialogForm->Button1->Click();
             });
-        ASSERT_TRUE(GetCDInfo("/dev/sr0/", true)) << c.query;
-        EXPECT_FALSE(CDInfoRetrieved) << c.query;
-        EXPECT_EQ(FreeDBInterfaceForm->ModalResult(), mrCancel) << c.query;
+        EXPECT_TRUE(LookUp());
+        EXPECT_FALSE(CDInfoRetrieved);
+        EXPECT_EQ(FreeDBInterfaceForm->ModalResult(), mrCancel);
         Messages().VerifyAndClear();
-        EXPECT_EQ(std::distance(std::filesystem::recursive_directory_iterator(dir.file("LocalCDDatabase")), {}), 1)
-            << c.query;  // the library alone: the next look-up asks freedb again
+        // The library alone: the next look-up asks freedb again.
+        EXPECT_EQ(std::distance(std::filesystem::recursive_directory_iterator(dir.file("LocalCDDatabase")), {}), 1);
     }
 }
 
@@ -285,7 +319,7 @@ TEST_F(FreeDBDialogs, CancelledMatchesKeepTheDialogOpen)
             FreeDBInterfaceForm->Button2->Click();
         });
     });
-    ASSERT_TRUE(GetCDInfo("/dev/sr0/", true));
+    ASSERT_TRUE(LookUp());
     EXPECT_FALSE(CDInfoRetrieved);
     EXPECT_EQ(server.Requests().size(), 1u);  // no read
 }
@@ -303,7 +337,7 @@ TEST_F(FreeDBDialogs, NoMatchOffersASubmission)
                 EXPECT_EQ(freedbSubmitToServerForm->Edit3->Text(), "0c016602");
                 freedbSubmitToServerForm->Button2->Click();
             });
-        ASSERT_TRUE(GetCDInfo("/dev/sr0/", true));
+        ASSERT_TRUE(LookUp());
         EXPECT_EQ(FreeDBInterfaceForm->ModalResult(), mrCancel);
         EXPECT_EQ(submissionShown, answer == TMessageResult::mrYes);
     }
@@ -314,7 +348,7 @@ TEST_F(FreeDBDialogs, FailedRequestsShowTheirMessages)
     Answer("query", 500, "");
     Expect("Error: \rQuerying CD Info at freedb Servers Failed");
     WhenShown(FreeDBInterfaceForm, [] { FreeDBInterfaceForm->Button1->Click(); });
-    ASSERT_TRUE(GetCDInfo("/dev/sr0/", true));
+    ASSERT_TRUE(LookUp());
     EXPECT_EQ(FreeDBInterfaceForm->ModalResult(), mrCancel);
 
     Answer("query", 200, TwoMatches);
@@ -322,7 +356,7 @@ TEST_F(FreeDBDialogs, FailedRequestsShowTheirMessages)
     Expect("Error While retrieving Matches");
     WhenShown(FreeDBInterfaceForm, [] { FreeDBInterfaceForm->Button1->Click(); });
     WhenShown(freedbMatchesDialogForm, [] { freedbMatchesDialogForm->Button1->Click(); });
-    ASSERT_TRUE(GetCDInfo("/dev/sr0/", true));
+    ASSERT_TRUE(LookUp());
     EXPECT_FALSE(CDInfoRetrieved);
     EXPECT_EQ(FreeDBInterfaceForm->ModalResult(), mrCancel);
 
@@ -334,7 +368,7 @@ TEST_F(FreeDBDialogs, FailedRequestsShowTheirMessages)
         EXPECT_TRUE(FreeDBInterfaceForm->Visible());
         FreeDBInterfaceForm->Button2->Click();
     });
-    ASSERT_TRUE(GetCDInfo("/dev/sr0/", true));
+    ASSERT_TRUE(LookUp());
 }
 
 TEST_F(FreeDBDialogs, TheDialogClosesWhileARequestWaits)
@@ -349,7 +383,7 @@ TEST_F(FreeDBDialogs, TheDialogClosesWhileARequestWaits)
         });
         FreeDBInterfaceForm->Button1->Click();
     });
-    ASSERT_TRUE(GetCDInfo("/dev/sr0/", true));
+    ASSERT_TRUE(LookUp());
     EXPECT_EQ(FreeDBInterfaceForm->ModalResult(), mrCancel);
     EXPECT_FALSE(CDInfoRetrieved);
 }
@@ -375,10 +409,36 @@ TEST_F(FreeDBDialogs, AChosenServerIsShownButTheConfiguredOneQueried)
         FreeDBInterfaceForm->Button1->Click();
         FreeDBInterfaceForm->Button2->Click();
     });
-    ASSERT_TRUE(GetCDInfo("/dev/sr0/", true));
+    ASSERT_TRUE(LookUp());
     const auto lines = RequestLines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[1].rfind("GET /~cddb/cddb.cgi?cmd=cddb+query", 0), 0u);  // still the configured server
+}
+
+TEST_F(FreeDBDialogs, ACutSitesListFailsAndKeepsTheServerList)
+{
+    const std::string sites = "210 OK, site information follows (until terminating `.')\r\n"
+                              "one.example http 80 /~cddb/cddb.cgi N000.00 W000.00 First server\r\n"
+                              "two.example http 80 /~cddb/cddb.cgi N000.00 W000.00 Second server\r\n";
+    Answer("sites", 200, sites + ".\r\n");
+    WhenShown(FreeDBInterfaceForm, [&] {
+        QPushButton* getSites = FreeDBInterfaceForm->Button3->Widget();
+        QTest::mouseClick(getSites, Qt::LeftButton);
+        const std::vector<std::string> listed = FreeDBInterfaceForm->ComboBox2->Items();
+        EXPECT_EQ(listed, (std::vector<std::string>{"one.example", "two.example"}));
+        for (const std::string& cut : {TLoopbackServer::Reply(200, sites), "HTTP/1.0 200 OK\r\n\r\n" + sites.substr(0, sites.size() - 20)}) {
+            {
+                std::lock_guard lock(mutex);
+                replies["sites"] = cut;
+            }
+            QTest::mouseClick(getSites, Qt::LeftButton);
+            EXPECT_EQ(FreeDBInterfaceForm->StatusBar1->SimpleText(), "CDDB Component Internal Error: THttpCli.Get failed");
+            EXPECT_EQ(FreeDBInterfaceForm->ComboBox2->Items(), listed);
+        }
+        FreeDBInterfaceForm->Button2->Click();
+    });
+    EXPECT_TRUE(LookUp());
+    EXPECT_EQ(server.Requests().size(), 3u);
 }
 
 TEST_F(FreeDBDialogs, TheTypedAddressIsKeptAsTheUsersSetting)
@@ -392,7 +452,7 @@ TEST_F(FreeDBDialogs, TheTypedAddressIsKeptAsTheUsersSetting)
         QTest::keyClicks(edit, "me@example.org");
         FreeDBInterfaceForm->Button2->Click();
     });
-    GetCDInfo("/dev/sr0/", true);
+    LookUp();
     EXPECT_EQ(cddb().EmailUser, "me@example.org");
     EXPECT_EQ(LoadFreeDBSettings().Email, "me@example.org");
     EXPECT_EQ(LoadFreeDBSettings().Server, server.Address());
@@ -519,7 +579,7 @@ TEST_F(SubmissionDialog, SaveLocalKeepsTheExtendedTextAsTyped)
         form()->Memo2Exit(form()->Memo2);
         form()->Button3->Click();
     });
-    EXPECT_EQ(form()->ShowModal(), mrOK);
+    EXPECT_EQ(Bounded([] { return form()->ShowModal(); }), mrOK);
     EXPECT_EQ(cddb().CDInfo.ExtData, "Live/1999\nRemastered\tagain");
     EXPECT_EQ(cddb().CDInfo.TrackExtData[0], "Track one / notes");
 
@@ -537,7 +597,7 @@ TEST_F(SubmissionDialog, SubmitPostsTheEntryWithTheUsersAddress)
     PrepareTenTracks();
     Expect("CD Information Successfully Submitted to freedb Servers");
     WhenShown(form(), [] { form()->Button1->Click(); });
-    EXPECT_EQ(form()->ShowModal(), mrOK);
+    EXPECT_EQ(Bounded([] { return form()->ShowModal(); }), mrOK);
     form()->show();
     const auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 1u);

@@ -3,6 +3,7 @@
 #include "MessageRecorder.h"
 #include "TagTestSupport.h"
 #include "platform/MessageService.h"
+#include "platform/TextFile.h"
 #include "playlist/PlaylistLine.h"
 
 #include <QCheckBox>
@@ -148,6 +149,40 @@ TEST_F(TAGDialog, SavedEditsAreReadBackAndUntouchedValuesKeptWhole)
     EXPECT_EQ(MutagenRead("id3v2", mp3)["Title"], longTitle);
 }
 
+TEST_F(TAGDialog, AnEditedLinkKeepsItsDescriptionAndTheCommentBoxShowsNoEmptyLines)
+{
+    REQUIRE_TOOL("eyeD3");
+    REQUIRE_TOOL("mid3v2");
+    const std::string comment = " -c \"$(printf 'first\\r\\n\\r\\nsecond\\n\\nthird')\" ";
+    const struct {
+        const char* tagger;
+        const char* description;
+    } cases[] = {
+        {"eyeD3 --quiet --to-v2.3 --encoding utf16 --user-url-frame 'h\xC3\xB6me:http://x.example/'", "h\xC3\xB6me"},
+        {"mid3v2 --WXXX 'desc:http://m.example/'", "desc"},
+    };
+    for (const auto& c : cases) {
+        const std::string mp3 = MakeMp3(dir, "song.mp3");
+        MustRun(c.tagger + comment + Quote(mp3));
+        Show(mp3);
+        EXPECT_EQ(dialog->ID3v2CommentMemo->Lines(), (std::vector<std::string>{"first", "second", "third"})) << c.tagger;
+        ClickPage(1);
+        Type(dialog->ID3v2Edits[10], "http://new.example/");
+        QTest::mouseClick(dialog->SaveButton->Widget(), Qt::LeftButton);
+        const auto v2 = MutagenRead("id3v2", mp3);
+        EXPECT_EQ(v2.at("Link"), "http://new.example/") << c.tagger;
+        const std::string frame = "frame:WXXX:" + std::string(c.description);
+        ASSERT_TRUE(v2.count(frame)) << c.tagger;
+        EXPECT_NE(v2.at(frame).find("url='http://new.example/'"), std::string::npos) << v2.at(frame);
+        EXPECT_EQ(v2.at("Comment"), "first\r\n\r\nsecond\n\nthird") << c.tagger;  // the box was not edited
+
+        dialog->ID3v2CommentMemo->Widget()->setPlainText("one\n\ntwo");
+        QTest::mouseClick(dialog->SaveButton->Widget(), Qt::LeftButton);
+        EXPECT_EQ(MutagenRead("id3v2", mp3).at("Comment"), "one\r\n\r\ntwo") << c.tagger;
+        EXPECT_EQ(dialog->ID3v2CommentMemo->Lines(), (std::vector<std::string>{"one", "two"})) << c.tagger;
+    }
+}
+
 TEST_F(TAGDialog, AValueTypedBackAfterASaveIsSavedToo)
 {
     REQUIRE_TOOL("id3v2");
@@ -271,6 +306,19 @@ TEST_F(TAGDialog, ReadOnlyPagesOfOggWavAndWma)
             EXPECT_EQ(texts[index], value) << c.path << " box " << index;
     }
     EXPECT_EQ(MutagenRead("ogg", ogg)["TITLE"], "Otitle");
+
+    // The same file cut inside its header.
+    std::string bytes;
+    ASSERT_EQ(ReadFileBytes(wma, bytes), TextReadResult::Ok);
+    const std::size_t header = AsfHeaderSize(bytes);
+    for (const std::size_t length : {std::size_t(100), header / 2, header - 26}) {
+        const std::string cut = dir.write("cut" + std::to_string(length) + ".wma", bytes.substr(0, length));
+        Expect("Can not read header in the file: ", cut);
+        Show(cut);
+        Messages().VerifyAndClear();
+        EXPECT_EQ(dialog->TagsPageControl->ActivePage(), dialog->WMATagTabSheet);
+        EXPECT_EQ(Texts(dialog->WMAValues), std::vector<std::string>(dialog->WMAValues.size())) << length;
+    }
 }
 
 TEST_F(TAGDialog, EveryFailureNamesTheFile)
