@@ -143,7 +143,7 @@ void RunPainter(const std::function<void()>& painter)
 
 void TDeckForm::InitializeVariablesForAllSkins()
 {
-    SkinsFolder = ProgramFolderWithSlash() + "skins";
+    SkinsFolder = ShippedPath("skins");
     SkinName = "Default";
     SkinPath = JoinSkinPath(SkinsFolder, SkinName);
 }
