@@ -239,9 +239,15 @@ TCddb::TCddb()
             DriveTable.CurrentDrive = 0;
         }
     }
-    LocalCDDBPath = JoinPath(ProgramFolder(), "LocalCDDatabase/LocalCDDB.so");
+    UseProgramLocalCDDB();
     HttpClient.OnCommand = [this](std::string& line) { HttpCommandHook(line); };
     SubmissionType = TSubmissionType::TEST;
+}
+
+void TCddb::UseProgramLocalCDDB()
+{
+    LocalCDDBPath = ShippedPath("LocalCDDatabase/LocalCDDB.so");
+    LocalCDDBDir = JoinPath(ProgramFolder(), "LocalCDDatabase");
 }
 
 void TCddb::SetNoteToUser(std::string_view note)
@@ -575,7 +581,7 @@ std::int32_t TCddb::WithLocalCDDB(Operation operation)
 {
     std::optional<TLocalCDDB> library;
     try {
-        library.emplace(LocalCDDBPath);
+        library.emplace(LocalCDDBPath, LocalCDDBDir);
     } catch (const ELocalCDDBError&) {
         StatusMessage("LocalCDDB.dll not found or invalid");
         return -1;

@@ -124,7 +124,10 @@ public:
 
     // Properties.
     bool InternalTOCRetrieve = false;
-    std::string LocalCDDBPath;
+    std::string LocalCDDBPath;  // the library
+    std::string LocalCDDBDir;   // the folder of its entries
+    // The shipped library, keeping its entries in the program folder.
+    void UseProgramLocalCDDB();
     TStatusEvent OnStatusMessage;
     TStatusEvent OnDataExchange;
     TMatchEvent OnMatch;

@@ -107,7 +107,7 @@ void TextToEntryLines(const std::string& text, TEntryArray& lines)
 
 }  // namespace
 
-TLocalCDDB::TLocalCDDB(const std::string& libraryPath) : Dir(ExtractFilePath(libraryPath))
+TLocalCDDB::TLocalCDDB(const std::string& libraryPath, const std::string& dir) : Dir(JoinPath(dir, ""))
 {
     handle_ = libraryPath.empty() ? nullptr : dlopen(libraryPath.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle_)

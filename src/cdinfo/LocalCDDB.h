@@ -1,6 +1,7 @@
 #pragma once
 // The bridge to the local CD database library: loads it from its path for the life of one
-// object and converts between TCDInfo and the library's record.
+// object, hands it the folder of its entries, and converts between TCDInfo and the library's
+// record.
 #include "cdinfo/Cddb.h"
 #include "localcddb/LocalCDDBApi.h"
 
@@ -15,7 +16,7 @@ public:
 class TLocalCDDB {
 public:
     // Throws ELocalCDDBError "Dll not found" or "Dll is invalid. Maybe a wrong version?".
-    explicit TLocalCDDB(const std::string& libraryPath);
+    TLocalCDDB(const std::string& libraryPath, const std::string& dir);
     ~TLocalCDDB();
     TLocalCDDB(const TLocalCDDB&) = delete;
     TLocalCDDB& operator=(const TLocalCDDB&) = delete;

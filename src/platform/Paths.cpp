@@ -71,6 +71,12 @@ std::string ExecutablePath()
 
 } // namespace
 
+std::string ExecutableFolder()
+{
+    const std::string folder = ExtractFilePath(ExecutablePath());
+    return folder.size() > 1 ? folder.substr(0, folder.size() - 1) : folder;
+}
+
 std::string ProgramFolder()
 {
     if (const char* home = std::getenv("QUORVEL_HOME"); home && *home) {
@@ -79,9 +85,23 @@ std::string ProgramFolder()
             folder.pop_back();
         return folder;
     }
-    const std::string exe = ExecutablePath();
-    const std::string folder = ExtractFilePath(exe);
-    return folder.size() > 1 ? folder.substr(0, folder.size() - 1) : folder;
+    return ExecutableFolder();
+}
+
+bool CreateProgramFolder()
+{
+    const std::string folder = ProgramFolder();
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    return DirectoryExists(folder);
+}
+
+std::string ShippedPath(std::string_view name)
+{
+    if (auto own = ResolveFileIgnoringCase(ProgramFolder(), name))
+        return *own;
+    const std::string beside = ExecutableFolder();
+    return ResolveFileIgnoringCase(beside, name).value_or(JoinPath(beside, name));
 }
 
 std::string ProgramExeName() { return JoinPath(ProgramFolder(), ExtractFileName(ExecutablePath())); }

@@ -12,8 +12,18 @@ std::string JoinPath(std::string_view folder, std::string_view name);
 bool FileExists(const std::string& path);       // a regular file
 bool DirectoryExists(const std::string& path);
 
+// The running executable's folder (no trailing "/").
+std::string ExecutableFolder();
 // The program folder: QUORVEL_HOME when set, else the executable's folder (no trailing "/").
+// It holds what the player writes: settings, playlist, presets, vis.ini, the CD entries.
 std::string ProgramFolder();
+// Creates the program folder when it does not exist; false when that fails (the writes into
+// it then report their own failures).
+bool CreateProgramFolder();
+// What the player ships (skins, plug-in folders, the local CD database library, notes): NAME
+// ("a/b" allowed, letter case ignored) in the program folder when it is there, else beside
+// the executable. The executable's folder is only read.
+std::string ShippedPath(std::string_view name);
 // The executable's full name inside the program folder; the settings, playlist and presets
 // files are named after it.
 std::string ProgramExeName();

@@ -126,7 +126,7 @@ void CreateGUIThreadQueue()
 
 }  // namespace
 
-std::string PluginFolder(const std::string& Name) { return JoinPath(ProgramFolder(), Name); }
+std::string PluginFolder(const std::string& Name) { return ShippedPath(Name); }
 
 bool IsInPluginFolder(const std::string& Path, const std::string& Folder)
 {

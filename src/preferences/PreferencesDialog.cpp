@@ -7,6 +7,7 @@
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
 #include "playlist/PlayListEditor.h"
+#include "plugins/PluginLibrary.h"
 #include "plugins/SoniqueVisPluginRendering.h"
 #include "plugins/SoniqueVisPlugin_API.h"
 #include "plugins/WinampDSPPlugin_Rendering.h"
@@ -481,7 +482,7 @@ void TPreferencesDialogForm::TabSheet7Show(QObject*) { ShowProgramText(*CreditsG
 void TPreferencesDialogForm::TabSheet4Show(QObject*)
 {
     ShowProgramText(*WhatsNewGroupBox);
-    const std::string path = JoinPath(ProgramFolder(), "What's New.txt");
+    const std::string path = ShippedPath("What's New.txt");
     std::vector<std::string> lines;
     if (ReadTextLines(path, lines) != TextReadResult::Ok)
         throw EFOpenError("Cannot open file " + path);
@@ -504,7 +505,7 @@ void TPreferencesDialogForm::TabSheet3Show(QObject*)
 {
     SkinList.clear();
     // "Skins" names the program's skins folder whatever the letter case of its name.
-    SkinsFolder = ResolveFileIgnoringCase(ProgramFolder(), "Skins").value_or(JoinPath(ProgramFolder(), "Skins"));
+    SkinsFolder = ShippedPath("Skins");
     ListSubfolders(SkinsFolder, SkinList);
     ShowPathList(*ListBox2, SkinList, JoinPath(DeckForm->SavedSkinsFolder, DeckForm->SavedSkinName));
     ListBox2Click(this);
@@ -592,7 +593,7 @@ void TPreferencesDialogForm::SkinsMailLabelClick(QObject*) { OpenLink(std::strin
 void TPreferencesDialogForm::TabSheet5Show(QObject*)
 {
     VisPluginList.clear();
-    FindFilesInFolderAndSubfolders(JoinPath(ProgramFolder(), "VisPlugins"), "*.svp", VisPluginList);
+    FindFilesInFolderAndSubfolders(PluginFolder("VisPlugins"), "*.svp", VisPluginList);
     ShowPathList(*ListBox1, VisPluginList, DeckForm->SavedVisPluginFile);
 }
 
@@ -672,7 +673,7 @@ void TPreferencesDialogForm::ClearVisPluginInfo() { ShowVisPluginTexts(NoVisPlug
 void TPreferencesDialogForm::TabSheet9Show(QObject*)
 {
     DSPPluginList.clear();
-    FindFilesInFolderAndSubfolders(JoinPath(ProgramFolder(), "DSPPlugins"), "dsp_*.so", DSPPluginList);
+    FindFilesInFolderAndSubfolders(PluginFolder("DSPPlugins"), "dsp_*.so", DSPPluginList);
     ShowPathList(*ListBox3, DSPPluginList, DeckForm->SavedDSPPluginFile);
 }
 

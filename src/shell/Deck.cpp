@@ -139,8 +139,9 @@ void TDeckForm::InitializePlayer()
 {
     SetApplicationTitle("Quorvel Audio Player v1.3");
     ApplicationExeName = ProgramExeName();
-    DefaultSkinFolder = ProgramFolderWithSlash() + "skins/Default";
-    DefaultWinampSkinFolder = ProgramFolderWithSlash() + "skins/WinampDefault";
+    CreateProgramFolder();
+    DefaultSkinFolder = ShippedPath("skins/Default");
+    DefaultWinampSkinFolder = ShippedPath("skins/WinampDefault");
     InitializeVariablesForAllSkins();
     SongsFolder = UserMusicFolder();
     VisualEffectsMode = 4;

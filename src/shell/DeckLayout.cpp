@@ -143,7 +143,7 @@ void RunPainter(const std::function<void()>& painter)
 
 void TDeckForm::InitializeVariablesForAllSkins()
 {
-    SkinsFolder = ProgramFolderWithSlash() + "skins";
+    SkinsFolder = ShippedPath("skins");
     SkinName = "Default";
     SkinPath = JoinSkinPath(SkinsFolder, SkinName);
 }
@@ -180,13 +180,16 @@ void TDeckForm::SelectSkin()
     HideAllWindows();
     ResetSkinnedColors();
     SkinPath = JoinSkinPath(SkinsFolder, SkinName);
-    if (!IsFrontEndSkinFolder(SkinPath) && !IsWinAmpSkinFolder(SkinPath))
+    // A folder of neither kind loads the default skin with the own-format loader, whatever the
+    // default folder holds.
+    const bool winamp = !IsFrontEndSkinFolder(SkinPath) && IsWinAmpSkinFolder(SkinPath);
+    if (!winamp && !IsFrontEndSkinFolder(SkinPath))
         SkinPath = DefaultSkinFolder;
     try {
-        if (IsFrontEndSkinFolder(SkinPath))
-            FrontEndSkinForm->LoadSkin(SkinPath);
-        else
+        if (winamp)
             WinAmpSkinForm->LoadSkin(SkinPath);
+        else
+            FrontEndSkinForm->LoadSkin(SkinPath);
     } catch (const std::exception& e) {
         const std::string failed = SkinPath;
         std::string error = e.what();

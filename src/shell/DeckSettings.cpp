@@ -5,18 +5,16 @@
 
 #include <limits>
 
-std::string ProgramFolderWithSlash() { return JoinPath(ProgramFolder(), ""); }
-
 void TDeckSettingsBlock::ResetSomeGeneralPurposeVariables()
 {
     std::vector<std::string> keep = std::move(SettingsList);
     *this = TDeckSettingsBlock{};
     SettingsList = std::move(keep);
-    SavedSkinsFolder = ProgramFolderWithSlash() + "skins";
+    SavedSkinsFolder = ShippedPath("skins");
     SavedSkinName = "Default";
     SavedSongsFolder = UserMusicFolder();
-    SavedVisPluginFile = ProgramFolderWithSlash() + "VisPlugins/" + "default/SoniqueVisTemplates.svp";
-    SavedDSPPluginFile = ProgramFolderWithSlash() + "DSPPlugins/" + " ";
+    SavedVisPluginFile = ShippedPath("VisPlugins") + "/" + "default/SoniqueVisTemplates.svp";
+    SavedDSPPluginFile = ShippedPath("DSPPlugins") + "/" + " ";
 }
 
 namespace {

@@ -55,6 +55,3 @@ struct TDeckSettingsBlock {
     // convert raises (EStringListError, EConvertError); fields read before it keep their values.
     void GetSavedSettingsINIStrings();
 };
-
-// The program folder with its trailing "/", as the settings' folder defaults begin.
-std::string ProgramFolderWithSlash();

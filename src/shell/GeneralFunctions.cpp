@@ -275,25 +275,37 @@ void DrawWinampTimeText(const std::string& Text, int Count, int Spacing, int X, 
 
 // ---- Sprites
 
+namespace {
+
+// The rectangle (X, Y, W, H) of Src at (0, 0) of a picture of the given size; where the
+// rectangle reaches past Src's right or bottom edge the picture ends at that edge, so that the
+// part the bitmap does not hold shows nothing.
+TBitmap CutPiece(const TBitmap& Src, int X, int Y, int W, int H, int Width, int Height)
+{
+    if (X + W > Src.Width())
+        Width = std::clamp(Src.Width() - X, 0, Width);
+    if (Y + H > Src.Height())
+        Height = std::clamp(Src.Height() - Y, 0, Height);
+    TBitmap piece(Width, Height);
+    piece.Canvas().CopyRect(Rect(0, 0, W, H), Src.Canvas(), Rect(X, Y, X + W, Y + H));
+    return piece;
+}
+
+} // namespace
+
 void CutToImage(const TBitmap& Src, int X, int Y, int W, int H, TImage& Dest)
 {
-    TBitmap piece(Dest.Width(), Dest.Height());
-    piece.Canvas().CopyRect(Rect(0, 0, W, H), Src.Canvas(), Rect(X, Y, X + W, Y + H));
-    Dest.SetPicture(piece);
+    Dest.SetPicture(CutPiece(Src, X, Y, W, H, Dest.Width(), Dest.Height()));
 }
 
 void CutToBitmap(const TBitmap& Src, int X, int Y, int W, int H, TBitmap& Dest)
 {
-    TBitmap piece(Dest.Width(), Dest.Height());
-    piece.Canvas().CopyRect(Rect(0, 0, W, H), Src.Canvas(), Rect(X, Y, X + W, Y + H));
-    Dest = piece;
+    Dest = CutPiece(Src, X, Y, W, H, Dest.Width(), Dest.Height());
 }
 
 void CutToImageList(const TBitmap& Src, int X, int Y, int W, int H, TImageList& Dest)
 {
-    TBitmap piece(Dest.Width(), Dest.Height());
-    piece.Canvas().CopyRect(Rect(0, 0, W, H), Src.Canvas(), Rect(X, Y, X + W, Y + H));
-    Dest.Add(piece);
+    Dest.Add(CutPiece(Src, X, Y, W, H, Dest.Width(), Dest.Height()));
 }
 
 void ImageListToImage(TImage& Image, const TImageList& ImageList, int Index)
@@ -303,8 +315,7 @@ void ImageListToImage(TImage& Image, const TImageList& ImageList, int Index)
 
 void DrawImageAt(const TImage& Image, int X, int Y, TCanvas& Canvas)
 {
-    Canvas.CopyRect(Rect(X, Y, X + Image.Width(), Y + Image.Height()), Image.Picture().Canvas(),
-                    Rect(0, 0, Image.Width(), Image.Height()));
+    Canvas.DrawCell(X, Y, Image.Picture().Image(), Image.Width(), Image.Height());
 }
 
 void DrawVisBar(TCanvas& Canvas, int X, int Y, int Segments, int BackgroundLines, int BarWidth, int Step,

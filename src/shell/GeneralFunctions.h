@@ -45,14 +45,17 @@ void DrawWinampTimeText(const std::string& Text, int Count, int Spacing, int X, 
 // ---- Sprites
 
 // Copy the rectangle (X, Y, W, H) of Src to (0, 0) of a new picture of the destination's
-// size: Dest's picture, Dest itself, or a new frame appended to the list.
+// size: Dest's picture, Dest itself, or a new frame appended to the list. Where the rectangle
+// reaches past Src's right or bottom edge, the picture ends there: an image shows its
+// background through the part the bitmap does not hold.
 void CutToImage(const TBitmap& Src, int X, int Y, int W, int H, TImage& Dest);
 void CutToBitmap(const TBitmap& Src, int X, int Y, int W, int H, TBitmap& Dest);
 void CutToImageList(const TBitmap& Src, int X, int Y, int W, int H, TImageList& Dest);
 // Image's picture := frame Index of the list, at the frame's size; empty (it shows nothing) for an
 // index outside the list.
 void ImageListToImage(TImage& Image, const TImageList& ImageList, int Index);
-// Copies the image's picture, at the image's own size, to (X, Y) of Canvas.
+// Copies the image's picture, at the image's own size, to (X, Y) of Canvas; black where the
+// picture is smaller.
 void DrawImageAt(const TImage& Image, int X, int Y, TCanvas& Canvas);
 // One spectrum bar of horizontal lines BarWidth wide, the bottom one at Y, Step apart.
 void DrawVisBar(TCanvas& Canvas, int X, int Y, int Segments, int BackgroundLines, int BarWidth, int Step,

@@ -1,15 +1,20 @@
 // The built program in a real X server: a termination request closes it cleanly with its
-// settings written, also while a start-up message box waits for its answer.
+// settings written, also while a start-up message box waits for its answer; a first start in a
+// folder of one's own.
 #include "platform/TextFile.h"
 #include "shell/DeckSettings.h"
 
 #include "TempDir.h"
 
+#include <QImage>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 TEST(ProgramUnderXvfb, ClosesCleanlyOnTerminationWithItsSettingsWritten)
 {
@@ -68,4 +73,76 @@ TEST(ProgramUnderXvfb, UnderAWindowManagerTheWindowsGoWithTheDeck)
     EXPECT_EQ(ReadAll(home.file("taskbar.txt")), "WM_NAME(STRING) = \"Quorvel Audio Player Deck\"\n");
     EXPECT_EQ(ReadAll(home.file("minimised.txt")), "Iconic Iconic ");
     EXPECT_EQ(ReadAll(home.file("restored.txt")), "Normal Normal ");
+}
+
+namespace {
+
+// Every file and folder below FOLDER with its modification time, one a line.
+std::string Listing(const std::string& folder)
+{
+    std::vector<std::string> lines;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        const auto time = std::filesystem::last_write_time(entry.path()).time_since_epoch().count();
+        lines.push_back(entry.path().string() + " " + std::to_string(time));
+    }
+    std::sort(lines.begin(), lines.end());
+    std::string listing;
+    for (const std::string& line : lines)
+        listing += line + "\n";
+    return listing;
+}
+
+} // namespace
+
+// A first start with QUORVEL_HOME naming a folder that does not exist, or an empty one: the
+// folder is made, the shipped skins and plug-ins are found beside the executable, no box
+// shows, the deck wears the default skin and the player's files are written there, and only
+// there; the second start reads them back.
+TEST(ProgramUnderXvfb, AFirstStartInAFolderOfOnesOwn)
+{
+    const std::string program = std::string(std::getenv("QUORVEL_BUILD_DIR")) + "/program";
+    QImage sheet(QString::fromStdString(program + "/skins/Default/DeckMain.bmp"));
+    ASSERT_FALSE(sheet.isNull());
+    for (const bool exists : {false, true}) {
+        SCOPED_TRACE(exists ? "an empty folder" : "a folder that does not exist");
+        TempDir out, parent;
+        const std::string home = exists ? parent.path() : parent.file("new/home");
+        const std::string before = Listing(program);
+        // Each start: the visible windows' names, the deck's place, a screenshot.
+        const std::string script = "H='" + home + "' O='" + out.path() + "' EXE='" + program +
+            "/quorvel' xvfb-run -a -s '-screen 0 1280x1024x24' sh -c '"
+            "for n in 1 2; do "
+            "  QUORVEL_HOME=$H XDG_MUSIC_DIR=$O SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb \"$EXE\" >>$O/out.txt 2>&1 & "
+            "  pid=$!; "
+            "  for i in $(seq 100); do xwininfo -name \"Quorvel Audio Player Deck\" 2>/dev/null | grep -q IsViewable "
+            "    && break; sleep 0.1; done; sleep 1; "
+            "  for w in $(xdotool search --onlyvisible --name .); do xdotool getwindowname $w; done | sort >$O/windows$n.txt; "
+            "  xwininfo -name \"Quorvel Audio Player Deck\" | sed -n \"s/.*Absolute upper-left [XY]: *//p\" >$O/deck$n.txt; "
+            "  import -window root $O/shot$n.png; "
+            "  kill -TERM $pid; wait $pid || exit 1; "
+            "done'";
+        ASSERT_EQ(RunShell(script), 0) << ReadAll(out.file("out.txt"));
+        for (const char* n : {"1", "2"}) {
+            SCOPED_TRACE(std::string("start ") + n);
+            EXPECT_EQ(ReadAll(out.file(std::string("windows") + n + ".txt")),
+                      "Quorvel Audio Player Deck\nQuorvel Audio Player Equalizer\nQuorvel Audio Player Playlist Editor\n"
+                      "Quorvel Spectrum\n")
+                << "no box; the shipped visualisation plug-in runs";
+            int x = -1, y = -1;
+            std::istringstream(ReadAll(out.file(std::string("deck") + n + ".txt"))) >> x >> y;
+            const QImage shot(QString::fromStdString(out.file(std::string("shot") + n + ".png")));
+            ASSERT_FALSE(shot.isNull());
+            // The background, the main menu and the close button.
+            for (const auto& [at, in] : {std::pair{QPoint(8, 118), QPoint(8, 118)}, std::pair{QPoint(7, 7), QPoint(4, 167)},
+                                         std::pair{QPoint(292, 7), QPoint(40, 167)}})
+                EXPECT_EQ(shot.pixel(QPoint(x, y) + at), sheet.pixel(in) | 0xFF000000) << at.x() << "," << at.y();
+        }
+        std::vector<std::string> lines;
+        ASSERT_EQ(ReadTextLines(home + "/quorvel.ini", lines), TextReadResult::Ok);
+        EXPECT_EQ(lines.size(), 54u);
+        EXPECT_EQ(lines[2], program + "/skins");
+        for (const char* file : {"quorvel.pls", "quorvel.eqp", "vis.ini"})
+            EXPECT_TRUE(std::filesystem::is_regular_file(home + "/" + file)) << file;
+        EXPECT_EQ(Listing(program), before) << "the program folder is only read";
+    }
 }

@@ -34,6 +34,7 @@ protected:
                                    std::filesystem::copy_options::overwrite_existing);
         cddb = std::make_unique<TCddb>();
         cddb->LocalCDDBPath = Library();
+        cddb->LocalCDDBDir = Database();
         cddb->OnStatusMessage = [this](TCddb&, const std::string& text) { status.push_back(text); };
         ASSERT_TRUE(cddb->SelectDriveByIndex(0));
         ASSERT_EQ(cddb->CDInfo.DiscID, "0c016602");

@@ -53,6 +53,21 @@ TEST_F(LocalCDDB, EverySaveRaisesTheRevisionAndAnEmptyCategoryIsMisc)
     EXPECT_EQ(Files(), (std::vector<std::string>{"LocalCDDatabase/LocalCDDB.so", "LocalCDDatabase/misc/0c016602"}));
 }
 
+// The shipped library is only read: its entries go to the folder it is handed, made when
+// missing, as the player hands it the program folder's.
+TEST_F(LocalCDDB, EntriesGoToTheirOwnFolderNotTheLibrarys)
+{
+    TempDir home;
+    cddb->LocalCDDBDir = home.file("new/LocalCDDatabase");
+    ASSERT_EQ(cddb->SaveLocal(), 0);
+    EXPECT_TRUE(std::filesystem::is_regular_file(home.file("new/LocalCDDatabase/misc/0c016602")));
+    EXPECT_EQ(Files(), std::vector<std::string>{"LocalCDDatabase/LocalCDDB.so"});
+    cddb->CDInfo = TCDInfo{};
+    cddb->CDInfo.DiscID = "0c016602";
+    EXPECT_EQ(cddb->ReadLocal(), 0);
+    EXPECT_EQ(cddb->CDInfo.Category, "misc");
+}
+
 TEST_F(LocalCDDB, TheNewestCategoryHoldsTheDisc)
 {
     cddb->CDInfo.Category = "rock";
@@ -120,7 +135,7 @@ TEST_F(LocalCDDB, ALibraryThatCannotBeUsedIsReportedByEveryOperation)
         EXPECT_EQ(cddb->CDInfo, before) << path;
         EXPECT_EQ(cddb->EntryLines[0], "# xmcd");
     }
-    EXPECT_THROW(TLocalCDDB(BuildFile("tests/cdinfo/IncompleteLocalCDDB.so")), ELocalCDDBError);
+    EXPECT_THROW(TLocalCDDB(BuildFile("tests/cdinfo/IncompleteLocalCDDB.so"), other.path()), ELocalCDDBError);
 }
 
 TEST_F(LocalCDDB, EntryTextsOfEverySize)

@@ -153,9 +153,10 @@ TEST_F(PreferencesDialog, ProgramTextPagesAndWhatsNew)
         EXPECT_EQ(box->Caption(), "Quorvel Audio Player v1.3");
     EXPECT_GT(dialog->HelpMemo->Lines().size(), 20u);
 
-    // A missing file is the application's file error; the text stays as it was.
+    // A missing file is the application's file error, naming it beside the executable when the
+    // program folder lacks it; the text stays as it was.
     fs::remove(home.file("What's New.txt"));
-    Messages().Expect("Quorvel Audio Player v1.3", "Cannot open file " + home.path() + "/What's New.txt");
+    Messages().Expect("Quorvel Audio Player v1.3", "Cannot open file " + ExecutableFolder() + "/What's New.txt");
     dialog->PageControl1->SetActivePage(dialog->TabSheet4);
     EXPECT_EQ(dialog->WhatsNewMemo->Lines().size(), 2u);
 }

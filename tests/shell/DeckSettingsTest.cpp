@@ -1,12 +1,14 @@
 #include "shell/DeckSettings.h"
 
 #include "platform/Conversions.h"
+#include "platform/Paths.h"
 
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -34,17 +36,24 @@ protected:
 
 } // namespace
 
+// The folders default to the shipped ones: the program folder's own when it holds them, else
+// those beside the executable.
 TEST_F(DeckSettings, DefaultFileLineByLine)
 {
-    const std::string p = home.path() + "/";
-    const std::vector<std::string> expected = {
-        "[Deck Variables]", "[Skin To Load On StartUp]", p + "skins", "Default", home.path(), "False", "True", "100",
-        "170", "[Deck Buttons Positions]", "50", "50", "78", "500", "False", "False", "0", "0", "0", "[EQ Variables]",
-        "True", "400", "170", "[EQ Buttons Positions]", "50", "50", "50", "50", "50", "50", "50", "50", "50", "50",
-        "50", "3", "True", "False", "False", "[PL Variables]", "True", "100", "300", "300", "130",
-        "[doSongArtistTitle]", "[External Visuals Variables]", "400", "300", "300", "130",
-        p + "VisPlugins/default/SoniqueVisTemplates.svp", p + "DSPPlugins/ ", "False"};
-    EXPECT_EQ(DefaultLines(), expected);
+    for (const bool ownFolders : {false, true}) {
+        if (ownFolders)
+            for (const char* folder : {"skins", "VisPlugins", "DSPPlugins"})
+                std::filesystem::create_directory(home.file(folder));
+        const std::string p = (ownFolders ? home.path() : ExecutableFolder()) + "/";
+        const std::vector<std::string> expected = {
+            "[Deck Variables]", "[Skin To Load On StartUp]", p + "skins", "Default", home.path(), "False", "True",
+            "100", "170", "[Deck Buttons Positions]", "50", "50", "78", "500", "False", "False", "0", "0", "0",
+            "[EQ Variables]", "True", "400", "170", "[EQ Buttons Positions]", "50", "50", "50", "50", "50", "50", "50",
+            "50", "50", "50", "50", "3", "True", "False", "False", "[PL Variables]", "True", "100", "300", "300", "130",
+            "[doSongArtistTitle]", "[External Visuals Variables]", "400", "300", "300", "130",
+            p + "VisPlugins/default/SoniqueVisTemplates.svp", p + "DSPPlugins/ ", "False"};
+        EXPECT_EQ(DefaultLines(), expected) << ownFolders;
+    }
 }
 
 TEST_F(DeckSettings, RoundTripAndCaptionsNeverRead)

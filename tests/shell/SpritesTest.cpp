@@ -38,15 +38,53 @@ TEST(Sprites, CutsCopyTheRectangleIntoAPictureOfTheDestinationsSize)
     EXPECT_EQ(image.Picture().Canvas().Pixel(4, 0), clBlack);  // outside W by H: a new bitmap's black
 
     TBitmap bitmap(3, 3);
-    CutToBitmap(sheet, 38, 28, 3, 3, bitmap);  // reaches outside the sheet
-    EXPECT_EQ(bitmap.Canvas().Pixel(1, 1), At(39, 29));
-    EXPECT_EQ(bitmap.Canvas().Pixel(2, 2), clBlack);
+    CutToBitmap(sheet, 36, 26, 3, 3, bitmap);
+    EXPECT_EQ(bitmap.Canvas().Pixel(2, 2), At(38, 28));
 
     TImageList list(2, 2);
     CutToImageList(sheet, 0, 0, 2, 2, list);
     CutToImageList(sheet, 5, 6, 2, 2, list);
     ASSERT_EQ(list.Count(), 2);
     EXPECT_EQ(list.Frame(1).Canvas().Pixel(1, 1), At(6, 7));
+}
+
+// The part of a rectangle that the sheet does not hold is left out of the picture, for every
+// kind of destination, so that nothing is shown there.
+TEST(Sprites, APartOfTheRectangleOutsideTheSheetIsLeftOut)
+{
+    const TBitmap sheet = Sheet(40, 30);
+    const struct {
+        int X, Y;
+        int Width, Height;  // of the picture
+    } cases[] = {{10, 20, 6, 5}, {38, 10, 2, 5}, {10, 28, 6, 2}, {38, 28, 2, 2}, {40, 0, 0, 0}, {50, 40, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.X) + "," + std::to_string(c.Y));
+        QWidget parent;
+        TImage image(&parent);
+        image.SetBounds(0, 0, 6, 5);
+        CutToImage(sheet, c.X, c.Y, 4, 3, image);
+        TBitmap bitmap(6, 5);
+        CutToBitmap(sheet, c.X, c.Y, 4, 3, bitmap);
+        TImageList list(6, 5);
+        CutToImageList(sheet, c.X, c.Y, 4, 3, list);
+        ASSERT_EQ(list.Count(), 1);
+        for (const TBitmap& picture : {image.Picture(), bitmap, list.Frame(0)}) {
+            EXPECT_EQ(picture.Width(), c.Width);
+            EXPECT_EQ(picture.Height(), c.Height);
+            EXPECT_EQ(picture.Empty(), c.Width == 0);
+            if (!picture.Empty())
+                EXPECT_EQ(picture.Canvas().Pixel(1, 1), At(c.X + 1, c.Y + 1));
+        }
+        // Drawn on a canvas, which keeps no background, the missing part is black as before.
+        TBitmap target(6, 5);
+        target.Canvas().Brush.Color = clWhite;
+        target.Canvas().FillRect(Rect(0, 0, 6, 5));
+        list.Draw(target.Canvas(), 0, 0, 0);
+        EXPECT_EQ(target.Canvas().Pixel(5, 4), clBlack);
+        EXPECT_EQ(target.Canvas().Pixel(1, 1), c.Width ? At(c.X + 1, c.Y + 1) : clBlack);
+        DrawImageAt(image, 0, 0, target.Canvas());
+        EXPECT_EQ(target.Canvas().Pixel(1, 1), c.Width ? At(c.X + 1, c.Y + 1) : clBlack);
+    }
 }
 
 TEST(Sprites, ImageListToImageShowsTheFrameAtTheFramesSize)

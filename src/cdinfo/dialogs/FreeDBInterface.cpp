@@ -199,7 +199,7 @@ void TFreeDBInterfaceForm::ConfigureCddb()
 {
     SearchPending = false;
     CDInfoRetrieved = false;
-    freedb->LocalCDDBPath = JoinPath(ProgramFolder(), "LocalCDDatabase/LocalCDDB.so");
+    freedb->UseProgramLocalCDDB();
     freedb->ServerAddr = ComboBox2->Text();
     freedb->ClientName = "mirtek";
     freedb->ClientVersion = "1.3";

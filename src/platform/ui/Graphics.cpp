@@ -293,6 +293,23 @@ void TCanvas::Draw(int x, int y, const QImage& picture)
         Blit(x, y, picture.convertToFormat(QImage::Format_RGB32), picture.rect());
 }
 
+void TCanvas::DrawCell(int x, int y, const QImage& picture, int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    if (picture.width() >= width && picture.height() >= height && picture.format() == QImage::Format_RGB32) {
+        Blit(x, y, picture, QRect(0, 0, width, height));
+        return;
+    }
+    QImage cell(width, height, QImage::Format_RGB32);
+    cell.fill(Qt::black);
+    if (!picture.isNull()) {
+        QPainter painter(&cell);
+        painter.drawImage(QPoint(0, 0), picture);
+    }
+    Blit(x, y, cell, cell.rect());
+}
+
 void TCanvas::TextOut(int x, int y, const std::string& text)
 {
     if (image_.isNull())

@@ -104,6 +104,9 @@ public:
     // reach; parts of the source rectangle outside the source picture leave Dest as it was.
     void CopyRect(const TRect& dest, const TCanvas& source, const TRect& sourceRect);
     void Draw(int x, int y, const QImage& picture);
+    // Draws the picture's top-left Width by Height cell at (X, Y); where the picture is smaller
+    // the cell is black, since a canvas keeps no background to show there.
+    void DrawCell(int x, int y, const QImage& picture, int width, int height);
     // Text (UTF-8) in Font with its cell's top-left corner at (X, Y), on the brush colour
     // unless the brush is clear.
     void TextOut(int x, int y, const std::string& text);

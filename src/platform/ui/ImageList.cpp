@@ -11,8 +11,9 @@ void TImageList::SetSize(int width, int height)
 
 int TImageList::Add(const TBitmap& bitmap)
 {
-    TBitmap frame(width_, height_);
-    frame.Canvas().CopyRect(Rect(0, 0, width_, height_), bitmap.Canvas(), Rect(0, 0, width_, height_));
+    const int width = std::min(width_, bitmap.Width()), height = std::min(height_, bitmap.Height());
+    TBitmap frame(width, height);
+    frame.Canvas().CopyRect(Rect(0, 0, width, height), bitmap.Canvas(), Rect(0, 0, width, height));
     frames_.push_back(frame);
     return Count() - 1;
 }
@@ -21,7 +22,7 @@ void TImageList::Draw(TCanvas& canvas, int x, int y, int index) const
 {
     if (index < 0 || index >= Count())
         return;
-    canvas.Draw(x, y, frames_[static_cast<std::size_t>(index)].Image());
+    canvas.DrawCell(x, y, frames_[static_cast<std::size_t>(index)].Image(), width_, height_);
 }
 
 TBitmap TImageList::Frame(int index) const

@@ -1,5 +1,5 @@
 #pragma once
-// Frames of one fixed size, appended in order and addressed by index from 0.
+// Frames of at most one size, appended in order and addressed by index from 0.
 #include "platform/ui/Graphics.h"
 
 #include <QObject>
@@ -18,10 +18,11 @@ public:
     int Count() const { return static_cast<int>(frames_.size()); }
     void Clear() { frames_.clear(); }
 
-    // Appends the bitmap's top-left frame-sized part (black where the bitmap is smaller);
-    // returns the new frame's index.
+    // Appends the bitmap's top-left frame-sized part; a smaller bitmap gives a frame that small,
+    // whose missing part an image showing it leaves transparent. Returns the new frame's index.
     int Add(const TBitmap& bitmap);
-    // Draws frame Index at (X, Y); an index outside the list draws nothing.
+    // Draws frame Index at (X, Y) in a cell of the frame size, black where the frame is
+    // smaller; an index outside the list draws nothing.
     void Draw(TCanvas& canvas, int x, int y, int index) const;
     // A copy of frame Index; empty for an index outside the list.
     TBitmap Frame(int index) const;

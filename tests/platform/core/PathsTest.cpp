@@ -31,6 +31,28 @@ TEST(Paths, ProgramFolderFollowsQuorvelHome)
     EXPECT_TRUE(DirectoryExists(ProgramFolder()));
 }
 
+// Shipped files come from the program folder when it holds them, else from beside the
+// executable; a program folder that does not exist yet is made.
+TEST(Paths, ShippedFilesFromTheProgramFolderElseBesideTheExecutable)
+{
+    TempDir dir;
+    const std::string home = dir.file("new/home");
+    ::setenv("QUORVEL_HOME", home.c_str(), 1);
+    const std::string exe = ExtractFileName(ProgramExeName());
+    EXPECT_EQ(ShippedPath(exe), ExecutableFolder() + "/" + exe) << "a folder that does not exist";
+    EXPECT_EQ(ShippedPath("Nothing/here"), ExecutableFolder() + "/Nothing/here") << "found nowhere";
+    EXPECT_TRUE(CreateProgramFolder());
+    EXPECT_TRUE(DirectoryExists(home));
+    EXPECT_TRUE(CreateProgramFolder()) << "one that exists";
+    EXPECT_EQ(ShippedPath(exe), ExecutableFolder() + "/" + exe) << "an empty folder";
+    std::filesystem::create_directories(home + "/Skins/Default");
+    EXPECT_EQ(ShippedPath("skins/default"), home + "/Skins/Default");
+    dir.write("file", "");
+    ::setenv("QUORVEL_HOME", dir.file("file").c_str(), 1);
+    EXPECT_FALSE(CreateProgramFolder());
+    ::unsetenv("QUORVEL_HOME");
+}
+
 TEST(Paths, MusicFolderFromUserDirsElseHome)
 {
     TempDir dir;

@@ -194,9 +194,14 @@ TEST(ImageList, FramesAreCutToTheListSize)
     EXPECT_EQ(list.Add(source), 0);
     EXPECT_EQ(list.Count(), 1);
     const TBitmap frame = list.Frame(0);
-    EXPECT_EQ(frame.Width(), 3);
+    EXPECT_EQ(frame.Width(), 2) << "no wider than the bitmap";
+    EXPECT_EQ(frame.Height(), 2);
     EXPECT_EQ(frame.Canvas().Pixel(1, 1), QRgbToColor(qRgb(1, 1, 0x40)));
-    EXPECT_EQ(frame.Canvas().Pixel(2, 0), clBlack);
+    TBitmap target(3, 2);
+    target.Canvas().Brush.Color = clWhite;
+    target.Canvas().FillRect(Rect(0, 0, 3, 2));
+    list.Draw(target.Canvas(), 0, 0, 0);
+    EXPECT_EQ(target.Canvas().Pixel(2, 0), clBlack) << "drawn in a cell of the frame size";
 
     list.SetSize(4, 4);
     EXPECT_EQ(list.Count(), 0);

@@ -241,6 +241,28 @@ TEST_F(DeckWindow, ASkinThatFailsToLoadIsReportedOnceAndTheWindowsComeBack)
     DefaultSkinFolder = defaults;
 }
 
+// A default folder without the own-format files is still loaded by the own-format loader, so
+// the box names its file, whether or not the Winamp default skin could stand in.
+TEST_F(DeckWindow, ADefaultSkinFolderWithoutItsFilesIsReportedWithItsOwnFile)
+{
+    const std::string defaults = DefaultSkinFolder, winampDefaults = DefaultWinampSkinFolder;
+    for (const bool winampDefaultThere : {true, false}) {
+        SCOPED_TRACE(winampDefaultThere);
+        TempDir empty;
+        std::filesystem::copy(winampDefaults + "/main.bmp", empty.path());  // a Winamp file only
+        DefaultSkinFolder = empty.path();
+        DefaultWinampSkinFolder = winampDefaultThere ? winampDefaults : empty.file("none");
+        SkinsFolder = empty.path();
+        SkinName = "NoSuchSkin";
+        Messages().Expect("Quorvel Audio Player v1.3", "Cannot load the skin " + empty.path() + ":\rCannot open file " +
+                                                           empty.path() + "/DeckMain.bmp");
+        DeckForm->SelectSkin();
+        EXPECT_TRUE(DeckForm->Visible());
+    }
+    DefaultSkinFolder = defaults;
+    DefaultWinampSkinFolder = winampDefaults;
+}
+
 // A deck text window as the skin's main picture shows it, before anything is drawn on it.
 std::unique_ptr<TPaintBox> Beneath(const TPaintBox& window)
 {

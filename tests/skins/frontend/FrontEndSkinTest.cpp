@@ -228,8 +228,8 @@ TEST_F(FrontEndSkinLoad, ABitmapSmallerThanItsPiecesStillLoads)
     loader_.LoadSkin(skin.path());
 
     const TBitmap& background = Deck<TImage>("MainImage").Picture();
-    EXPECT_EQ(background.Width(), 300);
+    EXPECT_EQ(background.Width(), 10) << "the part the bitmap does not hold is left out";
+    EXPECT_EQ(background.Height(), 10);
     EXPECT_EQ(PixelOf(background, 5, 5), TColor(0x00C800));
-    EXPECT_EQ(PixelOf(background, 200, 100), clBlack);
     EXPECT_EQ(Deck<TImageList>("TitleBarButtonsImageList").Count(), 6);
 }

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <filesystem>
 #include <map>
 
 namespace {
@@ -99,4 +100,34 @@ TEST_F(DeckWindow, TheDeckOnScreenShowsTheWinampSkin)
     ExpectSpots(playlist, {
                               {5, playlist.height() - 5, "pledit.bmp", 5, 72 + 38 - 5}, // bottom-left corner
                           });
+}
+
+// Debian's skin has no knob rows in volume.bmp and balance.bmp: the knobs show nothing, and the
+// slider track beneath shows through where they stand.
+TEST_F(DeckWindow, KnobsASkinDoesNotHoldShowTheTrackBeneath)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    SkinsFolder = "/usr/share/audacious/Skins";
+    SkinName = "Debian";
+    ASSERT_TRUE(std::filesystem::is_directory(SkinsFolder + "/" + SkinName)) << "(package audacious-plugins-data)";
+    DeckForm->SelectSkin();
+    DeckForm->SetControlsToNewPositions();
+    ASSERT_EQ(SkinName, "Debian");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(DeckForm));
+    DeckForm->move(20, 20);
+    DeckForm->raise();
+    QTest::qWait(500);
+
+    const QImage deck = Grab(*DeckForm, "winamp-debian-deck.png");
+    for (const auto& [knob, track] : {std::pair{DeckForm->VolumeButton, DeckForm->VolumeImage},
+                                      std::pair{DeckForm->BalanceButton, DeckForm->BalanceImage}}) {
+        SCOPED_TRACE(knob->objectName().toStdString());
+        ASSERT_TRUE(knob->Visible());
+        EXPECT_TRUE(knob->Picture().Empty());
+        const QImage beneath = track->Picture().Image();
+        const QRect area = knob->geometry();
+        ASSERT_TRUE(track->geometry().contains(area));
+        for (const QPoint p : {area.topLeft(), area.center(), area.bottomRight()})
+            EXPECT_EQ(deck.pixel(p), beneath.pixel(p - track->pos()) | 0xFF000000) << p.x() << "," << p.y();
+    }
 }
