@@ -104,10 +104,11 @@ TFormDescription PlayListEditorFormDescription()
                  {"OnClick", "PLCloseWindowButtonClick"}};
         else if (n.starts_with("ToggleMenu"))
             e = {{"OnClick", "ToggleMenuButtonClick"}, {"OnMouseMove", "PLButtonCaptionMouseMove"}};
-        else if (MenuButtonOf(n))
+        else if (MenuButtonOf(n)) {
+            c.Align = alTop;  // stacked in their panel in the order listed
             e = {{"OnMouseDown", "PLMenuButtonMouseDown"}, {"OnMouseUp", "PLMenuButtonMouseUp"},
                  {"OnMouseMove", "PLButtonCaptionMouseMove"}, {"OnClick", "PLMenuButtonClick"}};
-        else if (n == "Panel1" || n == "PLToggleWindowButton" || n == "PLLeftCanvas" || n == "PLVerticalLeftImage" ||
+        } else if (n == "Panel1" || n == "PLToggleWindowButton" || n == "PLLeftCanvas" || n == "PLVerticalLeftImage" ||
                  n == "PLRightCanvas" || n == "PLVerticalRightImage" || n == "PLBottomCanvas" ||
                  n == "PLBottomLeftImage" || n == "PLScrollImage")
             e = {{"OnMouseDown", "CloseMenusMouseDown"}};

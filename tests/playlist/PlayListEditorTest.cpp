@@ -181,6 +181,42 @@ TEST_F(PlayListEditorTest, TogglesShowOnePanelAndMenuButtonsRunTheirCommands)
     EXPECT_FALSE(editor->PLMenuPanels[0]->Visible());
 }
 
+// What lies at each row of an open panel's button column, found by position in the window.
+TEST_F(PlayListEditorTest, EachPanelShowsItsButtonsTopToBottomWithBothSkinKinds)
+{
+    const std::vector<std::vector<std::string>> panels = {
+        {"PLMenu1Button1", "PLMenu1Button2", "PLMenu1Button3"},
+        {"PLMenu2Button4", "PLMenu2Button1", "PLMenu2Button2", "PLMenu2Button3"},
+        {"PLMenu3Button1", "PLMenu3Button2", "PLMenu3Button3"},
+        {"PLMenu4Button1", "PLMenu4Button2", "PLMenu4Button3"},
+        {"PLMenu5Button1", "PLMenu5Button2", "PLMenu5Button3"},
+    };
+    for (const char* skin : {"Default", "WinampDefault"}) {
+        SkinName = skin;
+        DeckForm->SelectSkin();
+        ASSERT_EQ(SkinName, skin);
+        for (int m = 0; m < 5; ++m) {
+            SCOPED_TRACE(std::string(skin) + " panel " + std::to_string(m + 1));
+            Click(*editor->ToggleMenuButtons[m]);
+            const TPanel& panel = *editor->PLMenuPanels[m];
+            ASSERT_TRUE(panel.isVisible());
+            const QPoint origin = panel.mapTo(editor, QPoint(0, 0));
+            const int x = origin.x() + panel.Width() - 3;  // in the button column
+            int y = origin.y();
+            for (const std::string& name : panels[m]) {
+                const TControl& button = Control(name);
+                EXPECT_EQ(editor->childAt(x, y + button.Height() / 2), &button) << name;
+                EXPECT_EQ(button.mapTo(editor, QPoint(0, 0)).y(), y) << name << " right below the one above";
+                y += button.Height();
+            }
+            EXPECT_EQ(y, origin.y() + panel.Height()) << "the buttons fill their panel";
+        }
+        Click(*editor->ToggleMenuButtons[1]);
+        Hover(Control("PLMenu2Button4"));
+        EXPECT_TRUE(TextWindowShows("Miscellaneous"));
+    }
+}
+
 TEST_F(PlayListEditorTest, MenuButtonFramesAndCaptions)
 {
     Click(*editor->ToggleMenuButtons[1]);
