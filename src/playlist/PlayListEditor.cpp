@@ -350,11 +350,9 @@ void TPlayListEditorForm::PlayPlayListSong(int Mode)
                                                RepeatEnabled, Random);
     if (choice.NoStart)
         DeckForm->PlayerStatusText = "Stopped";
-    if (choice.Index < 0)
+    CurrentSongIndex = choice.Index;
+    if (CurrentSongIndex < 0)
         return;
-    // With nothing to play the current entry stays where it was.
-    if (TotalPlayListFiles > 0)
-        CurrentSongIndex = choice.Index;
     VisualPlayListListBox->Repaint();
     if (TotalPlayListFiles <= 0)
         return;
@@ -703,7 +701,16 @@ void TPlayListEditorForm::RunMenuCommand(const std::string& Name)
 void TPlayListEditorForm::VisualPlayListListBoxMouseDown(QObject*, TMouseButton Button, TShiftState, int X, int Y)
 {
     HideAllPLMenuPanels();
-    PLDragSourceIndex = Button == mbRight ? VisualPlayListListBox->ItemAtPos(X, Y) : -1;
+    TListBox& list = *VisualPlayListListBox;
+    PLDragSourceIndex = Button == mbRight ? list.ItemAtPos(X, Y) : -1;
+    PLDragSourceEntry = QPersistentModelIndex(list.model()->index(PLDragSourceIndex, 0));
+    PLDragSourceLine = list.Item(PLDragSourceIndex);
+}
+
+bool TPlayListEditorForm::PLDragSourceIsThePressedEntry() const
+{
+    return PLDragSourceEntry.isValid() && PLDragSourceEntry.row() == PLDragSourceIndex &&
+           VisualPlayListListBox->Item(PLDragSourceIndex) == PLDragSourceLine;
 }
 
 void TPlayListEditorForm::VisualPlayListListBoxMouseUp(QObject*, TMouseButton, TShiftState, int X, int Y)
@@ -712,9 +719,10 @@ void TPlayListEditorForm::VisualPlayListListBoxMouseUp(QObject*, TMouseButton, T
         return;
     TListBox& list = *VisualPlayListListBox;
     const int s = PLDragSourceIndex;
+    const bool same = PLDragSourceIsThePressedEntry();
     PLDragSourceIndex = -1;
-    if (s >= list.Count())
-        return;  // the entry went while the button was held
+    if (!same)
+        return;  // removed, replaced or moved while the button was held
     const int r = list.rect().contains(X, Y) ? list.ItemAtPos(X, Y) : -1;
     const int t = r < 0 ? list.Count() - 1 : r;
     CurrentSongIndex = CurrentIndexAfterMove(s, t, CurrentSongIndex);

@@ -8,6 +8,8 @@
 #include "playlist/PlaylistLine.h"
 #include "shell/GeneralFunctions.h"
 
+#include <QPersistentModelIndex>
+
 #include <string>
 #include <vector>
 
@@ -137,10 +139,15 @@ private:
     void PlacePLFrameControls();
     // A scroll button below its bar's bottom goes back to the top.
     void KeepPLScrollButtonInBar();
+    // The entry at PLDragSourceIndex is still the one the right button pressed.
+    bool PLDragSourceIsThePressedEntry() const;
     void RunMenuCommand(const std::string& Name);
 
     // False when the player's own playlist file exists but could not be read.
     bool PlaylistFileWritable = true;
+    // The entry the right button pressed, followed through changes of the list, and its line.
+    QPersistentModelIndex PLDragSourceEntry;
+    std::string PLDragSourceLine;
 };
 
 extern TPlayListEditorForm* PlayListEditorForm;

@@ -335,19 +335,72 @@ TEST_F(PlayListEditorTest, RightDragMovesEntriesAndARightClickOpensFileInfo)
     EXPECT_FALSE(editor->ClickFilePopupMenu->isVisible());
 }
 
-TEST_F(PlayListEditorTest, ARightDragWhoseEntryWasRemovedMeanwhileDoesNothing)
+// Right button pressed on entry 5, the list changed meanwhile, released on entry 1.
+TEST_F(PlayListEditorTest, ARightDragMovesOnlyTheEntryItPressed)
 {
-    Fill(7);
-    for (int i : {4, 5, 6})
-        list->SetSelected(i, true);
-    QTest::mousePress(list->viewport(), Qt::RightButton, {}, EntryCentre(5));
-    QTest::keyClick(list, Qt::Key_Delete);
-    ASSERT_EQ(list->Count(), 4);
-    const std::vector<std::string> left = list->Items();
-    QTest::mouseRelease(list->viewport(), Qt::RightButton, {}, EntryCentre(1));
-    EXPECT_EQ(list->Items(), left);
-    EXPECT_EQ(TotalPlayListFiles, list->Count());
-    EXPECT_FALSE(editor->ClickFilePopupMenu->isVisible());
+    const std::string sameLines = home.file("same.pls");
+    const struct {
+        const char* what;
+        std::function<void()> meanwhile;
+        bool moves;
+    } cases[] = {
+        {"the entry and those after it removed",
+         [&] {
+             for (int i : {4, 5, 6})
+                 list->SetSelected(i, true);
+             QTest::keyClick(list, Qt::Key_Delete);
+         },
+         false},
+        {"an entry before it removed",
+         [&] {
+             list->SetSelected(0, true);
+             QTest::keyClick(list, Qt::Key_Delete);
+         },
+         false},
+        {"its line replaced", [&] { list->SetItem(5, MakePlaylistLine("/m/other - song.mp3")); }, false},
+        {"the list loaded again with the same lines",
+         [&] {
+             ASSERT_TRUE(WriteTextLines(sameLines, list->Items()));
+             dialogs.answers = {{sameLines}};
+             Click(Control("PLMenu5Button3"));
+         },
+         false},
+        {"an entry after it removed",
+         [&] {
+             list->SetSelected(6, true);
+             QTest::keyClick(list, Qt::Key_Delete);
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fill(7);
+        QTest::mousePress(list->viewport(), Qt::RightButton, {}, EntryCentre(5));
+        c.meanwhile();
+        std::vector<std::string> expected = list->Items();
+        if (c.moves)
+            std::rotate(expected.begin() + 1, expected.begin() + 5, expected.begin() + 6);
+        QTest::mouseRelease(list->viewport(), Qt::RightButton, {}, EntryCentre(1));
+        EXPECT_EQ(list->Items(), expected);
+        EXPECT_EQ(TotalPlayListFiles, list->Count());
+        EXPECT_FALSE(editor->ClickFilePopupMenu->isVisible());
+    }
+}
+
+TEST_F(PlayListEditorTest, PlayWithNothingSelectedLeavesNoEntryCurrent)
+{
+    editor->PlayListDisplayOptions = {doSongArtistTitle};
+    Fill(3);
+    CurrentSongIndex = 1;
+    QTest::mouseClick(DeckForm->PlayButton, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(CurrentSongIndex, -1);
+    const QImage shot = list->viewport()->grab().toImage();
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            ASSERT_NE(shot.pixel(x, y), ColorToQColor(PlaylistCurrentColor).rgb()) << x << "," << y;
+    // Forward starts from the first entry.
+    QTest::mouseClick(DeckForm->ForwardButton, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(CurrentSongIndex, 0);
 }
 
 TEST_F(PlayListEditorTest, FileInfoWithoutASelectionAsksForOne)
