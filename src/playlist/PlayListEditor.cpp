@@ -21,6 +21,9 @@
 #include "tags/dialog/TAGDialog.h"
 
 #include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
 
 TPlayListEditorForm* PlayListEditorForm = nullptr;
 int CurrentSongIndex = 0;
@@ -97,6 +100,8 @@ TFormDescription PlayListEditorFormDescription()
             e = mouse("PLTitleBar");
         else if (n == "PLScrollButton" || n == "PLBottomRightImage")
             e = mouse(n);
+        else if (n == "PLScrollImage")
+            e = {{"OnMouseDown", "PLScrollImageMouseDown"}, {"OnMouseMove", "PLScrollImageMouseMove"}};
         else if (n == "PLMainMenuButton")
             e = {{"OnMouseDown", "PLMainMenuButtonMouseDown"}, {"OnMouseUp", "PLMainMenuButtonMouseUp"}};
         else if (n == "PLCloseWindowButton")
@@ -110,7 +115,7 @@ TFormDescription PlayListEditorFormDescription()
                  {"OnMouseMove", "PLButtonCaptionMouseMove"}, {"OnClick", "PLMenuButtonClick"}};
         } else if (n == "Panel1" || n == "PLToggleWindowButton" || n == "PLLeftCanvas" || n == "PLVerticalLeftImage" ||
                  n == "PLRightCanvas" || n == "PLVerticalRightImage" || n == "PLBottomCanvas" ||
-                 n == "PLBottomLeftImage" || n == "PLScrollImage")
+                 n == "PLBottomLeftImage")
             e = {{"OnMouseDown", "CloseMenusMouseDown"}};
         if (n == "PLTopCanvas" || n == "PLLeftCanvas" || n == "PLBottomCanvas")
             e.push_back({"OnPaint", "PLCanvasPaint"});
@@ -199,6 +204,8 @@ void TPlayListEditorForm::Bind(TFormBinder& b)
     b.Handler("PLScrollButtonMouseDown", &F::PLScrollButtonMouseDown);
     b.Handler("PLScrollButtonMouseMove", &F::PLScrollButtonMouseMove);
     b.Handler("PLScrollButtonMouseUp", &F::PLScrollButtonMouseUp);
+    b.Handler("PLScrollImageMouseDown", &F::PLScrollImageMouseDown);
+    b.Handler("PLScrollImageMouseMove", &F::PLScrollImageMouseMove);
     b.Handler("PLBottomRightImageMouseDown", &F::PLBottomRightImageMouseDown);
     b.Handler("PLBottomRightImageMouseMove", &F::PLBottomRightImageMouseMove);
     b.Handler("PLBottomRightImageMouseUp", &F::PLBottomRightImageMouseUp);
@@ -215,6 +222,13 @@ void TPlayListEditorForm::Bind(TFormBinder& b)
     VisualPlayListListBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     VisualPlayListListBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     VisualPlayListListBox->show();
+    // The scroll button shows the list's place however the list scrolls (while the button lives).
+    const QScrollBar* scroll = VisualPlayListListBox->verticalScrollBar();
+    connect(scroll, &QScrollBar::valueChanged, PLScrollButton, [this] { PLScrollButtonFollowList(); });
+    connect(scroll, &QScrollBar::rangeChanged, PLScrollButton, [this] {
+        KeepPlayListScrolledWithinItsEntries();
+        PLScrollButtonFollowList();
+    });
     VisualPlayListListBox->OnDblClick = [this](QObject* s) { VisualPlayListListBoxDblClick(s); };
     VisualPlayListListBox->OnKeyDown = [this](QObject* s, int& key, TShiftState shift) {
         VisualPlayListListBoxKeyDown(s, key, shift);
@@ -306,7 +320,7 @@ void TPlayListEditorForm::FormShow(QObject*)
 {
     PlaylistButtonState = 6;
     ImageListToImage(*DeckForm->PlaylistButton, *DeckForm->EQPLButtonImageList, PlaylistButtonState);
-    PLScrollButtonResetPosition();
+    PLScrollButtonFollowList();
     CheckIfSkinnedFormsAreSnapped();
 }
 
@@ -812,6 +826,9 @@ void TPlayListEditorForm::DrawPLSides()
 {
     for (int i = 0; i <= PLVerticalTiles; ++i)
         DrawImageAt(*PLVerticalLeftImage, 0, i * PLVerticalLeftImage->Height(), PLLeftCanvas->Canvas());
+    // The right side's picture grows with the window, so no part of it is left undrawn.
+    TBitmap& picture = PLRightCanvas->Picture();
+    picture.SetSize(std::max(picture.Width(), PLRightCanvas->Width()), std::max(picture.Height(), PLRightCanvas->Height()));
     TCanvas& right = PLRightCanvas->Canvas();
     for (int i = 0; i <= PLVerticalTiles; ++i)
         DrawImageAt(*PLVerticalRightImage, 0, i * PLVerticalRightImage->Height(), right);
@@ -849,15 +866,28 @@ void TPlayListEditorForm::Panel1Resize(QObject*)
     Panel2->SetBounds(Panel2->Left(), Panel2->Top(), PLBottomPanel->Width() - 32, PLLeftPanel->Height());
     VisualPlayListListBox->setGeometry(VisualPlayListListBox->x(), VisualPlayListListBox->y(), Panel2->Width() + 16,
                                        Panel2->Height());
+    PLScrollButtonFollowList();
 }
 
-void TPlayListEditorForm::PLScrollButtonResetPosition()
+void TPlayListEditorForm::PLScrollButtonFollowList()
 {
-    PLScrollButton->SetTop(PLScrollImage->Top());
-    PLScrollSliderRecord.DownY = PLScrollImage->Top();
-    PLScrollSliderRecord.MoveX = 0;
-    PLScrollSliderRecord.MoveY = 0;
-    DragVerticalSliderButton(*PLScrollButton, *PLScrollImage, PLScrollSliderRecord);
+    const TListBox& list = *VisualPlayListListBox;
+    const int top = list.TopIndex(), total = list.Count();
+    const int shown = PlaylistScrollTopIndex(PLScrollButton->Top(), PLScrollImage->Top(), PLScrollImage->Height(),
+                                             PLScrollButton->Height(), list.height(), list.ItemHeight(), total);
+    // A button dragged to a place that shows the same entry stays under the pointer.
+    if (shown == top && PlaylistLastTopIndex(list.height(), list.ItemHeight(), total) > 0)
+        return;
+    PLScrollButton->SetTop(PlaylistScrollButtonTop(top, PLScrollImage->Top(), PLScrollImage->Height(),
+                                                   PLScrollButton->Height(), list.height(), list.ItemHeight(), total));
+}
+
+void TPlayListEditorForm::KeepPlayListScrolledWithinItsEntries()
+{
+    TListBox& list = *VisualPlayListListBox;
+    const int last = PlaylistLastTopIndex(list.height(), list.ItemHeight(), list.Count());
+    if (list.TopIndex() > last)
+        list.SetTopIndex(last);
 }
 
 void TPlayListEditorForm::SetSelectedPlayListScrollPage()
@@ -893,6 +923,28 @@ void TPlayListEditorForm::PLScrollButtonMouseMove(QObject*, TShiftState Shift, i
 void TPlayListEditorForm::PLScrollButtonMouseUp(QObject*, TMouseButton, TShiftState, int, int)
 {
     ImageListToImage(*PLScrollButton, *PLScrollButtonImageList, 0);
+    PLScrollButtonFollowList();
+}
+
+void TPlayListEditorForm::PLScrollImageMouseDown(QObject*, TMouseButton Button, TShiftState, int, int Y)
+{
+    HideAllPLMenuPanels();
+    if (Button == mbLeft)
+        PLScrollButtonToBarPoint(Y);
+}
+
+void TPlayListEditorForm::PLScrollImageMouseMove(QObject*, TShiftState Shift, int, int Y)
+{
+    if (Shift.Contains(ssLeft))
+        PLScrollButtonToBarPoint(Y);
+}
+
+void TPlayListEditorForm::PLScrollButtonToBarPoint(int Y)
+{
+    const int top = PLScrollImage->Top() + Y - PLScrollButton->Height() / 2;
+    const int lowest = PLScrollImage->Top() + PLScrollImage->Height() - PLScrollButton->Height();
+    PLScrollButton->SetTop(std::max(std::min(top, lowest), PLScrollImage->Top()));
+    SetSelectedPlayListScrollPage();
 }
 
 void TPlayListEditorForm::PLBottomRightImageMouseDown(QObject*, TMouseButton Button, TShiftState, int X, int Y)
@@ -913,8 +965,6 @@ void TPlayListEditorForm::PLBottomRightImageMouseMove(QObject*, TShiftState Shif
     const int stepX = PLBottomExtraImage1->Width(), stepY = PLBottomExtraImage1->Height();
     const int width = PLResizedLength(Panel1->Width(), stepX, PLMinWidth, X > w, X < w - stepX);
     const int height = PLResizedLength(Panel1->Height(), stepY, PLMinHeight, Y > h, Y < 0);
-    if (height != Panel1->Height())
-        KeepPLScrollButtonInBar();
     Panel1->SetBounds(Panel1->Left(), Panel1->Top(), width, height);
     SetBounds(Left(), Top(), width, height);
     PlaceInBottomRightCorner(*PLBottomRightImage, *PLBottomPanel);
@@ -925,15 +975,8 @@ void TPlayListEditorForm::PLBottomRightImageMouseMove(QObject*, TShiftState Shif
 void TPlayListEditorForm::PLBottomRightImageMouseUp(QObject*, TMouseButton, TShiftState, int, int)
 {
     PlaceInBottomRightCorner(*PLBottomRightImage, *PLBottomPanel);
-    KeepPLScrollButtonInBar();
     PLResizing = false;
     CheckIfPLFormIsSnappedToOtherForm();
-}
-
-void TPlayListEditorForm::KeepPLScrollButtonInBar()
-{
-    if (PLScrollButton->Top() + PLScrollButton->Height() > PLScrollImage->Top() + PLScrollImage->Height())
-        PLScrollButton->SetTop(PLScrollImage->Top());
 }
 
 void TPlayListEditorForm::PLTitleBarMouseDown(QObject*, TMouseButton Button, TShiftState, int X, int Y)

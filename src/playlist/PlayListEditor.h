@@ -79,7 +79,8 @@ public:
     void CalculatePLMultipliers();
     void ConstructPlayListView();
     void Panel1Resize(QObject* Sender);
-    void PLScrollButtonResetPosition();
+    // Puts the scroll button where it shows the list's first visible entry.
+    void PLScrollButtonFollowList();
     void SetSelectedPlayListScrollPage();
     void PLSaveControlsPositions();
     void PLLoadControlsPositions();
@@ -110,6 +111,8 @@ public:
     void PLScrollButtonMouseDown(QObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void PLScrollButtonMouseMove(QObject* Sender, TShiftState Shift, int X, int Y);
     void PLScrollButtonMouseUp(QObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void PLScrollImageMouseDown(QObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void PLScrollImageMouseMove(QObject* Sender, TShiftState Shift, int X, int Y);
     void PLBottomRightImageMouseDown(QObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void PLBottomRightImageMouseMove(QObject* Sender, TShiftState Shift, int X, int Y);
     void PLBottomRightImageMouseUp(QObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -137,8 +140,10 @@ private:
     void DrawPLBottomBar();
     // The title buttons, the fifth toggle button, the text window and the menu panels.
     void PlacePLFrameControls();
-    // A scroll button below its bar's bottom goes back to the top.
-    void KeepPLScrollButtonInBar();
+    // A list that got shorter, or a taller window, shows no empty page below the last entry.
+    void KeepPlayListScrolledWithinItsEntries();
+    // The scroll button's middle at Y of the bar, within it, and the list scrolled there.
+    void PLScrollButtonToBarPoint(int Y);
     // The entry at PLDragSourceIndex is still the one the right button pressed.
     bool PLDragSourceIsThePressedEntry() const;
     void RunMenuCommand(const std::string& Name);
