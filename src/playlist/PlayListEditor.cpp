@@ -871,8 +871,9 @@ void TPlayListEditorForm::Panel1Resize(QObject*)
 
 void TPlayListEditorForm::PLScrollButtonFollowList()
 {
+    // The scroll bar's own value: called while the list lays out, which TopIndex would start again.
     const TListBox& list = *VisualPlayListListBox;
-    const int top = list.TopIndex(), total = list.Count();
+    const int top = list.verticalScrollBar()->value(), total = list.Count();
     const int shown = PlaylistScrollTopIndex(PLScrollButton->Top(), PLScrollImage->Top(), PLScrollImage->Height(),
                                              PLScrollButton->Height(), list.height(), list.ItemHeight(), total);
     // A button dragged to a place that shows the same entry stays under the pointer.
@@ -885,9 +886,8 @@ void TPlayListEditorForm::PLScrollButtonFollowList()
 void TPlayListEditorForm::KeepPlayListScrolledWithinItsEntries()
 {
     TListBox& list = *VisualPlayListListBox;
-    const int last = PlaylistLastTopIndex(list.height(), list.ItemHeight(), list.Count());
-    if (list.TopIndex() > last)
-        list.SetTopIndex(last);
+    QScrollBar& scroll = *list.verticalScrollBar();
+    scroll.setValue(std::min(scroll.value(), PlaylistLastTopIndex(list.height(), list.ItemHeight(), list.Count())));
 }
 
 void TPlayListEditorForm::SetSelectedPlayListScrollPage()
