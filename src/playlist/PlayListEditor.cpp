@@ -21,6 +21,9 @@
 #include "tags/dialog/TAGDialog.h"
 
 #include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
 
 TPlayListEditorForm* PlayListEditorForm = nullptr;
 int CurrentSongIndex = 0;
@@ -97,6 +100,8 @@ TFormDescription PlayListEditorFormDescription()
             e = mouse("PLTitleBar");
         else if (n == "PLScrollButton" || n == "PLBottomRightImage")
             e = mouse(n);
+        else if (n == "PLScrollImage")
+            e = {{"OnMouseDown", "PLScrollImageMouseDown"}, {"OnMouseMove", "PLScrollImageMouseMove"}};
         else if (n == "PLMainMenuButton")
             e = {{"OnMouseDown", "PLMainMenuButtonMouseDown"}, {"OnMouseUp", "PLMainMenuButtonMouseUp"}};
         else if (n == "PLCloseWindowButton")
@@ -104,12 +109,13 @@ TFormDescription PlayListEditorFormDescription()
                  {"OnClick", "PLCloseWindowButtonClick"}};
         else if (n.starts_with("ToggleMenu"))
             e = {{"OnClick", "ToggleMenuButtonClick"}, {"OnMouseMove", "PLButtonCaptionMouseMove"}};
-        else if (MenuButtonOf(n))
+        else if (MenuButtonOf(n)) {
+            c.Align = alTop;  // stacked in their panel in the order listed
             e = {{"OnMouseDown", "PLMenuButtonMouseDown"}, {"OnMouseUp", "PLMenuButtonMouseUp"},
                  {"OnMouseMove", "PLButtonCaptionMouseMove"}, {"OnClick", "PLMenuButtonClick"}};
-        else if (n == "Panel1" || n == "PLToggleWindowButton" || n == "PLLeftCanvas" || n == "PLVerticalLeftImage" ||
+        } else if (n == "Panel1" || n == "PLToggleWindowButton" || n == "PLLeftCanvas" || n == "PLVerticalLeftImage" ||
                  n == "PLRightCanvas" || n == "PLVerticalRightImage" || n == "PLBottomCanvas" ||
-                 n == "PLBottomLeftImage" || n == "PLScrollImage")
+                 n == "PLBottomLeftImage")
             e = {{"OnMouseDown", "CloseMenusMouseDown"}};
         if (n == "PLTopCanvas" || n == "PLLeftCanvas" || n == "PLBottomCanvas")
             e.push_back({"OnPaint", "PLCanvasPaint"});
@@ -198,6 +204,8 @@ void TPlayListEditorForm::Bind(TFormBinder& b)
     b.Handler("PLScrollButtonMouseDown", &F::PLScrollButtonMouseDown);
     b.Handler("PLScrollButtonMouseMove", &F::PLScrollButtonMouseMove);
     b.Handler("PLScrollButtonMouseUp", &F::PLScrollButtonMouseUp);
+    b.Handler("PLScrollImageMouseDown", &F::PLScrollImageMouseDown);
+    b.Handler("PLScrollImageMouseMove", &F::PLScrollImageMouseMove);
     b.Handler("PLBottomRightImageMouseDown", &F::PLBottomRightImageMouseDown);
     b.Handler("PLBottomRightImageMouseMove", &F::PLBottomRightImageMouseMove);
     b.Handler("PLBottomRightImageMouseUp", &F::PLBottomRightImageMouseUp);
@@ -214,6 +222,13 @@ void TPlayListEditorForm::Bind(TFormBinder& b)
     VisualPlayListListBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     VisualPlayListListBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     VisualPlayListListBox->show();
+    // The scroll button shows the list's place however the list scrolls (while the button lives).
+    const QScrollBar* scroll = VisualPlayListListBox->verticalScrollBar();
+    connect(scroll, &QScrollBar::valueChanged, PLScrollButton, [this] { PLScrollButtonFollowList(); });
+    connect(scroll, &QScrollBar::rangeChanged, PLScrollButton, [this] {
+        KeepPlayListScrolledWithinItsEntries();
+        PLScrollButtonFollowList();
+    });
     VisualPlayListListBox->OnDblClick = [this](QObject* s) { VisualPlayListListBoxDblClick(s); };
     VisualPlayListListBox->OnKeyDown = [this](QObject* s, int& key, TShiftState shift) {
         VisualPlayListListBoxKeyDown(s, key, shift);
@@ -305,7 +320,7 @@ void TPlayListEditorForm::FormShow(QObject*)
 {
     PlaylistButtonState = 6;
     ImageListToImage(*DeckForm->PlaylistButton, *DeckForm->EQPLButtonImageList, PlaylistButtonState);
-    PLScrollButtonResetPosition();
+    PLScrollButtonFollowList();
     CheckIfSkinnedFormsAreSnapped();
 }
 
@@ -349,11 +364,9 @@ void TPlayListEditorForm::PlayPlayListSong(int Mode)
                                                RepeatEnabled, Random);
     if (choice.NoStart)
         DeckForm->PlayerStatusText = "Stopped";
-    if (choice.Index < 0)
+    CurrentSongIndex = choice.Index;
+    if (CurrentSongIndex < 0)
         return;
-    // With nothing to play the current entry stays where it was.
-    if (TotalPlayListFiles > 0)
-        CurrentSongIndex = choice.Index;
     VisualPlayListListBox->Repaint();
     if (TotalPlayListFiles <= 0)
         return;
@@ -702,7 +715,16 @@ void TPlayListEditorForm::RunMenuCommand(const std::string& Name)
 void TPlayListEditorForm::VisualPlayListListBoxMouseDown(QObject*, TMouseButton Button, TShiftState, int X, int Y)
 {
     HideAllPLMenuPanels();
-    PLDragSourceIndex = Button == mbRight ? VisualPlayListListBox->ItemAtPos(X, Y) : -1;
+    TListBox& list = *VisualPlayListListBox;
+    PLDragSourceIndex = Button == mbRight ? list.ItemAtPos(X, Y) : -1;
+    PLDragSourceEntry = QPersistentModelIndex(list.model()->index(PLDragSourceIndex, 0));
+    PLDragSourceLine = list.Item(PLDragSourceIndex);
+}
+
+bool TPlayListEditorForm::PLDragSourceIsThePressedEntry() const
+{
+    return PLDragSourceEntry.isValid() && PLDragSourceEntry.row() == PLDragSourceIndex &&
+           VisualPlayListListBox->Item(PLDragSourceIndex) == PLDragSourceLine;
 }
 
 void TPlayListEditorForm::VisualPlayListListBoxMouseUp(QObject*, TMouseButton, TShiftState, int X, int Y)
@@ -711,9 +733,10 @@ void TPlayListEditorForm::VisualPlayListListBoxMouseUp(QObject*, TMouseButton, T
         return;
     TListBox& list = *VisualPlayListListBox;
     const int s = PLDragSourceIndex;
+    const bool same = PLDragSourceIsThePressedEntry();
     PLDragSourceIndex = -1;
-    if (s >= list.Count())
-        return;  // the entry went while the button was held
+    if (!same)
+        return;  // removed, replaced or moved while the button was held
     const int r = list.rect().contains(X, Y) ? list.ItemAtPos(X, Y) : -1;
     const int t = r < 0 ? list.Count() - 1 : r;
     CurrentSongIndex = CurrentIndexAfterMove(s, t, CurrentSongIndex);
@@ -803,6 +826,9 @@ void TPlayListEditorForm::DrawPLSides()
 {
     for (int i = 0; i <= PLVerticalTiles; ++i)
         DrawImageAt(*PLVerticalLeftImage, 0, i * PLVerticalLeftImage->Height(), PLLeftCanvas->Canvas());
+    // The right side's picture grows with the window, so no part of it is left undrawn.
+    TBitmap& picture = PLRightCanvas->Picture();
+    picture.SetSize(std::max(picture.Width(), PLRightCanvas->Width()), std::max(picture.Height(), PLRightCanvas->Height()));
     TCanvas& right = PLRightCanvas->Canvas();
     for (int i = 0; i <= PLVerticalTiles; ++i)
         DrawImageAt(*PLVerticalRightImage, 0, i * PLVerticalRightImage->Height(), right);
@@ -840,15 +866,28 @@ void TPlayListEditorForm::Panel1Resize(QObject*)
     Panel2->SetBounds(Panel2->Left(), Panel2->Top(), PLBottomPanel->Width() - 32, PLLeftPanel->Height());
     VisualPlayListListBox->setGeometry(VisualPlayListListBox->x(), VisualPlayListListBox->y(), Panel2->Width() + 16,
                                        Panel2->Height());
+    PLScrollButtonFollowList();
 }
 
-void TPlayListEditorForm::PLScrollButtonResetPosition()
+void TPlayListEditorForm::PLScrollButtonFollowList()
 {
-    PLScrollButton->SetTop(PLScrollImage->Top());
-    PLScrollSliderRecord.DownY = PLScrollImage->Top();
-    PLScrollSliderRecord.MoveX = 0;
-    PLScrollSliderRecord.MoveY = 0;
-    DragVerticalSliderButton(*PLScrollButton, *PLScrollImage, PLScrollSliderRecord);
+    // The scroll bar's own value: called while the list lays out, which TopIndex would start again.
+    const TListBox& list = *VisualPlayListListBox;
+    const int top = list.verticalScrollBar()->value(), total = list.Count();
+    const int shown = PlaylistScrollTopIndex(PLScrollButton->Top(), PLScrollImage->Top(), PLScrollImage->Height(),
+                                             PLScrollButton->Height(), list.height(), list.ItemHeight(), total);
+    // A button dragged to a place that shows the same entry stays under the pointer.
+    if (shown == top && PlaylistLastTopIndex(list.height(), list.ItemHeight(), total) > 0)
+        return;
+    PLScrollButton->SetTop(PlaylistScrollButtonTop(top, PLScrollImage->Top(), PLScrollImage->Height(),
+                                                   PLScrollButton->Height(), list.height(), list.ItemHeight(), total));
+}
+
+void TPlayListEditorForm::KeepPlayListScrolledWithinItsEntries()
+{
+    TListBox& list = *VisualPlayListListBox;
+    QScrollBar& scroll = *list.verticalScrollBar();
+    scroll.setValue(std::min(scroll.value(), PlaylistLastTopIndex(list.height(), list.ItemHeight(), list.Count())));
 }
 
 void TPlayListEditorForm::SetSelectedPlayListScrollPage()
@@ -884,6 +923,28 @@ void TPlayListEditorForm::PLScrollButtonMouseMove(QObject*, TShiftState Shift, i
 void TPlayListEditorForm::PLScrollButtonMouseUp(QObject*, TMouseButton, TShiftState, int, int)
 {
     ImageListToImage(*PLScrollButton, *PLScrollButtonImageList, 0);
+    PLScrollButtonFollowList();
+}
+
+void TPlayListEditorForm::PLScrollImageMouseDown(QObject*, TMouseButton Button, TShiftState, int, int Y)
+{
+    HideAllPLMenuPanels();
+    if (Button == mbLeft)
+        PLScrollButtonToBarPoint(Y);
+}
+
+void TPlayListEditorForm::PLScrollImageMouseMove(QObject*, TShiftState Shift, int, int Y)
+{
+    if (Shift.Contains(ssLeft))
+        PLScrollButtonToBarPoint(Y);
+}
+
+void TPlayListEditorForm::PLScrollButtonToBarPoint(int Y)
+{
+    const int top = PLScrollImage->Top() + Y - PLScrollButton->Height() / 2;
+    const int lowest = PLScrollImage->Top() + PLScrollImage->Height() - PLScrollButton->Height();
+    PLScrollButton->SetTop(std::max(std::min(top, lowest), PLScrollImage->Top()));
+    SetSelectedPlayListScrollPage();
 }
 
 void TPlayListEditorForm::PLBottomRightImageMouseDown(QObject*, TMouseButton Button, TShiftState, int X, int Y)
@@ -904,8 +965,6 @@ void TPlayListEditorForm::PLBottomRightImageMouseMove(QObject*, TShiftState Shif
     const int stepX = PLBottomExtraImage1->Width(), stepY = PLBottomExtraImage1->Height();
     const int width = PLResizedLength(Panel1->Width(), stepX, PLMinWidth, X > w, X < w - stepX);
     const int height = PLResizedLength(Panel1->Height(), stepY, PLMinHeight, Y > h, Y < 0);
-    if (height != Panel1->Height())
-        KeepPLScrollButtonInBar();
     Panel1->SetBounds(Panel1->Left(), Panel1->Top(), width, height);
     SetBounds(Left(), Top(), width, height);
     PlaceInBottomRightCorner(*PLBottomRightImage, *PLBottomPanel);
@@ -916,15 +975,8 @@ void TPlayListEditorForm::PLBottomRightImageMouseMove(QObject*, TShiftState Shif
 void TPlayListEditorForm::PLBottomRightImageMouseUp(QObject*, TMouseButton, TShiftState, int, int)
 {
     PlaceInBottomRightCorner(*PLBottomRightImage, *PLBottomPanel);
-    KeepPLScrollButtonInBar();
     PLResizing = false;
     CheckIfPLFormIsSnappedToOtherForm();
-}
-
-void TPlayListEditorForm::KeepPLScrollButtonInBar()
-{
-    if (PLScrollButton->Top() + PLScrollButton->Height() > PLScrollImage->Top() + PLScrollImage->Height())
-        PLScrollButton->SetTop(PLScrollImage->Top());
 }
 
 void TPlayListEditorForm::PLTitleBarMouseDown(QObject*, TMouseButton Button, TShiftState, int X, int Y)

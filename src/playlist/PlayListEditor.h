@@ -8,6 +8,8 @@
 #include "playlist/PlaylistLine.h"
 #include "shell/GeneralFunctions.h"
 
+#include <QPersistentModelIndex>
+
 #include <string>
 #include <vector>
 
@@ -77,7 +79,8 @@ public:
     void CalculatePLMultipliers();
     void ConstructPlayListView();
     void Panel1Resize(QObject* Sender);
-    void PLScrollButtonResetPosition();
+    // Puts the scroll button where it shows the list's first visible entry.
+    void PLScrollButtonFollowList();
     void SetSelectedPlayListScrollPage();
     void PLSaveControlsPositions();
     void PLLoadControlsPositions();
@@ -108,6 +111,8 @@ public:
     void PLScrollButtonMouseDown(QObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void PLScrollButtonMouseMove(QObject* Sender, TShiftState Shift, int X, int Y);
     void PLScrollButtonMouseUp(QObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void PLScrollImageMouseDown(QObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void PLScrollImageMouseMove(QObject* Sender, TShiftState Shift, int X, int Y);
     void PLBottomRightImageMouseDown(QObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void PLBottomRightImageMouseMove(QObject* Sender, TShiftState Shift, int X, int Y);
     void PLBottomRightImageMouseUp(QObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -135,12 +140,19 @@ private:
     void DrawPLBottomBar();
     // The title buttons, the fifth toggle button, the text window and the menu panels.
     void PlacePLFrameControls();
-    // A scroll button below its bar's bottom goes back to the top.
-    void KeepPLScrollButtonInBar();
+    // A list that got shorter, or a taller window, shows no empty page below the last entry.
+    void KeepPlayListScrolledWithinItsEntries();
+    // The scroll button's middle at Y of the bar, within it, and the list scrolled there.
+    void PLScrollButtonToBarPoint(int Y);
+    // The entry at PLDragSourceIndex is still the one the right button pressed.
+    bool PLDragSourceIsThePressedEntry() const;
     void RunMenuCommand(const std::string& Name);
 
     // False when the player's own playlist file exists but could not be read.
     bool PlaylistFileWritable = true;
+    // The entry the right button pressed, followed through changes of the list, and its line.
+    QPersistentModelIndex PLDragSourceEntry;
+    std::string PLDragSourceLine;
 };
 
 extern TPlayListEditorForm* PlayListEditorForm;

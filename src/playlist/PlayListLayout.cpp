@@ -30,14 +30,39 @@ int PLResizedLength(int Length, int Step, int Minimum, bool Grow, bool Shrink)
     return std::max(changed, Minimum);
 }
 
+namespace {
+
+// The entries one page shows, partly shown ones rounded.
+int VisibleEntries(int ListHeight, int ItemHeight)
+{
+    return ItemHeight > 0 ? static_cast<int>(std::nearbyint(double(ListHeight) / ItemHeight)) : 0;
+}
+
+} // namespace
+
 int PlaylistScrollTopIndex(int ButtonTop, int BarTop, int BarHeight, int ButtonHeight, int ListHeight, int ItemHeight,
                            int Total)
 {
     const int travel = BarHeight - ButtonHeight;
     const double f = travel > 0 ? double(ButtonTop - BarTop) / travel : 0.0;
-    const int visible = ItemHeight > 0 ? static_cast<int>(std::nearbyint(double(ListHeight) / ItemHeight)) : 0;
-    const int t = static_cast<int>(std::nearbyint(f * (Total - visible)));
+    const int t = static_cast<int>(std::nearbyint(f * (Total - VisibleEntries(ListHeight, ItemHeight))));
     return t < 0 || t > Total - 1 ? 0 : t;
+}
+
+int PlaylistScrollButtonTop(int TopIndex, int BarTop, int BarHeight, int ButtonHeight, int ListHeight, int ItemHeight,
+                            int Total)
+{
+    const int beyond = Total - VisibleEntries(ListHeight, ItemHeight);
+    const int travel = std::max(BarHeight - ButtonHeight, 0);
+    if (beyond <= 0 || TopIndex <= 0)
+        return BarTop;
+    const double f = std::min(double(TopIndex) / beyond, 1.0);
+    return BarTop + static_cast<int>(std::nearbyint(f * travel));
+}
+
+int PlaylistLastTopIndex(int ListHeight, int ItemHeight, int Total)
+{
+    return std::max(Total - VisibleEntries(ListHeight, ItemHeight), 0);
 }
 
 int CurrentIndexAfterMove(int S, int T, int C)

@@ -25,6 +25,14 @@ int PLResizedLength(int Length, int Step, int Minimum, bool Grow, bool Shrink);
 int PlaylistScrollTopIndex(int ButtonTop, int BarTop, int BarHeight, int ButtonHeight, int ListHeight, int ItemHeight,
                            int Total);
 
+// The other way: where the scroll button shows the list with entry TopIndex first (the top of
+// the bar when the entries fit in one page).
+int PlaylistScrollButtonTop(int TopIndex, int BarTop, int BarHeight, int ButtonHeight, int ListHeight, int ItemHeight,
+                            int Total);
+
+// The last entry that may be the first shown: the one that ends the list on its last page.
+int PlaylistLastTopIndex(int ListHeight, int ItemHeight, int Total);
+
 // The current index C after the entry at S moved to T.
 int CurrentIndexAfterMove(int S, int T, int C);
 

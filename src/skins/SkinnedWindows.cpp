@@ -147,18 +147,20 @@ std::vector<TComponentDescription> PlaylistSkinComponents()
         const std::string n = std::to_string(m);
         c.push_back(Image("ToggleMenu" + n + "Button", "PLBottomPanel", toggleLeft[m - 1], 8, 28, 20));
     }
-    // The menus: a panel beside each toggle holding the strip picture and the button panel.
+    // The menus: a panel beside each toggle holding the strip picture and the button panel,
+    // whose buttons are listed top to bottom.
     const char* buttonPanels[] = {"Panel3", "Panel4", "Panel5", "Panel6", "Panel7"};
+    const std::vector<int> buttonOrders[] = {{1, 2, 3}, {4, 1, 2, 3}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3}};
     for (int m = 1; m <= 5; ++m) {
         const std::string n = std::to_string(m);
-        const int buttons = m == 2 ? 4 : 3;
-        const int height = 20 * buttons;
+        const std::vector<int>& order = buttonOrders[m - 1];
+        const int height = 20 * static_cast<int>(order.size());
         c.push_back(Panel("PLMenu" + n + "Panel", "Panel1", toggleLeft[m - 1] - 3, 120 - height, 31, height, false));
         c.push_back(Image("PLMenu" + n + "Image", "PLMenu" + n + "Panel", 0, 0, 3, height));
         c.push_back(Panel(buttonPanels[m - 1], "PLMenu" + n + "Panel", 3, 0, 28, height));
-        for (int b = 1; b <= buttons; ++b)
-            c.push_back(
-                Image("PLMenu" + n + "Button" + std::to_string(b), buttonPanels[m - 1], 0, 20 * (b - 1), 28, 20));
+        for (std::size_t row = 0; row < order.size(); ++row)
+            c.push_back(Image("PLMenu" + n + "Button" + std::to_string(order[row]), buttonPanels[m - 1], 0,
+                              20 * static_cast<int>(row), 28, 20));
     }
     for (auto [name, w, h] : {std::tuple{"PLTitleBarMainImageList", 100, 20},
                               {"PLTitleBarRestImageList", 25, 20},

@@ -132,11 +132,15 @@ TEST_F(PlayPlayListSongTest, ModesByTable)
         {"backward after start-up", 3, 0, -1, 0, false, 2, loadAndPlay, ""},
         {"forward on the last, no repeat", 3, 2, -1, 3, false, 0, loadOnly, "Stopped"},
         {"forward on the last, repeat", 3, 2, -1, 3, true, 0, loadAndPlay, ""},
-        {"play with nothing selected", 3, 1, -1, 1, false, 1, nothing, ""},
+        {"play with nothing selected", 3, 1, -1, 1, false, -1, nothing, ""},
+        {"list pick with nothing selected", 3, 1, -1, 4, false, -1, nothing, ""},
+        {"forward with nothing current", 3, -1, -1, 3, false, 0, loadAndPlay, ""},
+        {"backward with nothing current", 3, -1, -1, 0, false, 2, loadAndPlay, ""},
         {"resume", 3, 1, -1, 2, false, 1, {"Resume"}, ""},
         {"resume after a shorter list", 3, 7, -1, 2, false, 0, {"Resume"}, ""},
-        {"forward on an empty list keeps the index", 0, 4, -1, 3, false, 4, nothing, "Stopped"},
-        {"backward on an empty list", 0, 4, -1, 0, false, 4, nothing, ""},
+        {"forward on an empty list", 0, 4, -1, 3, false, 0, nothing, "Stopped"},
+        {"backward on an empty list", 0, 4, -1, 0, false, 0, nothing, ""},
+        {"backward on an empty list from the first", 0, 0, -1, 0, false, -1, nothing, ""},
         {"list pick", 3, 0, 1, 4, false, 1, loadAndPlay, ""},
     };
     for (const auto& c : cases) {

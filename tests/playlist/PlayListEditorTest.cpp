@@ -26,6 +26,7 @@
 
 #include <sys/stat.h>
 
+#include <cmath>
 #include <filesystem>
 
 namespace {
@@ -90,6 +91,7 @@ protected:
         for (int i = 0; i < count; ++i)
             list->AddItem(MakePlaylistLine("/m/artist" + std::to_string(i) + " - title" + std::to_string(i) + ".mp3"));
         TotalPlayListFiles = count;
+        QApplication::processEvents();  // the list lays out its entries
     }
     std::vector<std::string> Artists() const
     {
@@ -179,6 +181,42 @@ TEST_F(PlayListEditorTest, TogglesShowOnePanelAndMenuButtonsRunTheirCommands)
     QTest::mousePress(list->viewport(), Qt::LeftButton, {}, QPoint(2, 2));
     QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_FALSE(editor->PLMenuPanels[0]->Visible());
+}
+
+// What lies at each row of an open panel's button column, found by position in the window.
+TEST_F(PlayListEditorTest, EachPanelShowsItsButtonsTopToBottomWithBothSkinKinds)
+{
+    const std::vector<std::vector<std::string>> panels = {
+        {"PLMenu1Button1", "PLMenu1Button2", "PLMenu1Button3"},
+        {"PLMenu2Button4", "PLMenu2Button1", "PLMenu2Button2", "PLMenu2Button3"},
+        {"PLMenu3Button1", "PLMenu3Button2", "PLMenu3Button3"},
+        {"PLMenu4Button1", "PLMenu4Button2", "PLMenu4Button3"},
+        {"PLMenu5Button1", "PLMenu5Button2", "PLMenu5Button3"},
+    };
+    for (const char* skin : {"Default", "WinampDefault"}) {
+        SkinName = skin;
+        DeckForm->SelectSkin();
+        ASSERT_EQ(SkinName, skin);
+        for (int m = 0; m < 5; ++m) {
+            SCOPED_TRACE(std::string(skin) + " panel " + std::to_string(m + 1));
+            Click(*editor->ToggleMenuButtons[m]);
+            const TPanel& panel = *editor->PLMenuPanels[m];
+            ASSERT_TRUE(panel.isVisible());
+            const QPoint origin = panel.mapTo(editor, QPoint(0, 0));
+            const int x = origin.x() + panel.Width() - 3;  // in the button column
+            int y = origin.y();
+            for (const std::string& name : panels[m]) {
+                const TControl& button = Control(name);
+                EXPECT_EQ(editor->childAt(x, y + button.Height() / 2), &button) << name;
+                EXPECT_EQ(button.mapTo(editor, QPoint(0, 0)).y(), y) << name << " right below the one above";
+                y += button.Height();
+            }
+            EXPECT_EQ(y, origin.y() + panel.Height()) << "the buttons fill their panel";
+        }
+        Click(*editor->ToggleMenuButtons[1]);
+        Hover(Control("PLMenu2Button4"));
+        EXPECT_TRUE(TextWindowShows("Miscellaneous"));
+    }
 }
 
 TEST_F(PlayListEditorTest, MenuButtonFramesAndCaptions)
@@ -299,19 +337,72 @@ TEST_F(PlayListEditorTest, RightDragMovesEntriesAndARightClickOpensFileInfo)
     EXPECT_FALSE(editor->ClickFilePopupMenu->isVisible());
 }
 
-TEST_F(PlayListEditorTest, ARightDragWhoseEntryWasRemovedMeanwhileDoesNothing)
+// Right button pressed on entry 5, the list changed meanwhile, released on entry 1.
+TEST_F(PlayListEditorTest, ARightDragMovesOnlyTheEntryItPressed)
 {
-    Fill(7);
-    for (int i : {4, 5, 6})
-        list->SetSelected(i, true);
-    QTest::mousePress(list->viewport(), Qt::RightButton, {}, EntryCentre(5));
-    QTest::keyClick(list, Qt::Key_Delete);
-    ASSERT_EQ(list->Count(), 4);
-    const std::vector<std::string> left = list->Items();
-    QTest::mouseRelease(list->viewport(), Qt::RightButton, {}, EntryCentre(1));
-    EXPECT_EQ(list->Items(), left);
-    EXPECT_EQ(TotalPlayListFiles, list->Count());
-    EXPECT_FALSE(editor->ClickFilePopupMenu->isVisible());
+    const std::string sameLines = home.file("same.pls");
+    const struct {
+        const char* what;
+        std::function<void()> meanwhile;
+        bool moves;
+    } cases[] = {
+        {"the entry and those after it removed",
+         [&] {
+             for (int i : {4, 5, 6})
+                 list->SetSelected(i, true);
+             QTest::keyClick(list, Qt::Key_Delete);
+         },
+         false},
+        {"an entry before it removed",
+         [&] {
+             list->SetSelected(0, true);
+             QTest::keyClick(list, Qt::Key_Delete);
+         },
+         false},
+        {"its line replaced", [&] { list->SetItem(5, MakePlaylistLine("/m/other - song.mp3")); }, false},
+        {"the list loaded again with the same lines",
+         [&] {
+             ASSERT_TRUE(WriteTextLines(sameLines, list->Items()));
+             dialogs.answers = {{sameLines}};
+             Click(Control("PLMenu5Button3"));
+         },
+         false},
+        {"an entry after it removed",
+         [&] {
+             list->SetSelected(6, true);
+             QTest::keyClick(list, Qt::Key_Delete);
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fill(7);
+        QTest::mousePress(list->viewport(), Qt::RightButton, {}, EntryCentre(5));
+        c.meanwhile();
+        std::vector<std::string> expected = list->Items();
+        if (c.moves)
+            std::rotate(expected.begin() + 1, expected.begin() + 5, expected.begin() + 6);
+        QTest::mouseRelease(list->viewport(), Qt::RightButton, {}, EntryCentre(1));
+        EXPECT_EQ(list->Items(), expected);
+        EXPECT_EQ(TotalPlayListFiles, list->Count());
+        EXPECT_FALSE(editor->ClickFilePopupMenu->isVisible());
+    }
+}
+
+TEST_F(PlayListEditorTest, PlayWithNothingSelectedLeavesNoEntryCurrent)
+{
+    editor->PlayListDisplayOptions = {doSongArtistTitle};
+    Fill(3);
+    CurrentSongIndex = 1;
+    QTest::mouseClick(DeckForm->PlayButton, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(CurrentSongIndex, -1);
+    const QImage shot = list->viewport()->grab().toImage();
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            ASSERT_NE(shot.pixel(x, y), ColorToQColor(PlaylistCurrentColor).rgb()) << x << "," << y;
+    // Forward starts from the first entry.
+    QTest::mouseClick(DeckForm->ForwardButton, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(CurrentSongIndex, 0);
 }
 
 TEST_F(PlayListEditorTest, FileInfoWithoutASelectionAsksForOne)
@@ -463,28 +554,175 @@ TEST_F(PlayListEditorTest, TheGripResizesInTileStepsDownToTheMinimum)
     EXPECT_EQ(grip.Cursor(), 17);
 }
 
-TEST_F(PlayListEditorTest, TheScrollButtonScrollsTheListAndShowingResetsIt)
+// Fifty entries, ten shown: the button's place in its bar is the first shown entry's share
+// of the forty beyond the first page.
+TEST_F(PlayListEditorTest, TheScrollButtonFollowsEveryWayOfScrolling)
 {
     TControl& button = *editor->PLScrollButton;
-    const TControl& bar = *editor->PLScrollImage;
+    TControl& bar = *editor->PLScrollImage;
     EXPECT_EQ(bar.Height(), editor->PLRightPanel->Height());
     Fill(50);
-    Mouse(button, QEvent::MouseButtonPress, 2, 2);
-    Mouse(button, QEvent::MouseMove, 2, 2 + 1000);
+    const int travel = bar.Height() - button.Height();
+    auto showsTheList = [&] {
+        return button.Top() == bar.Top() + static_cast<int>(std::nearbyint(list->TopIndex() * travel / 40.0));
+    };
+    auto wheel = [&](int notches) {
+        const QPointF at(10, 10);
+        QWheelEvent event(at, list->viewport()->mapToGlobal(at), {}, QPoint(0, -120 * notches), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(list->viewport(), &event);
+    };
+
+    wheel(2);
+    list->SetItemIndex(0);
+    EXPECT_GT(list->TopIndex(), 0);
+    EXPECT_GT(button.Top(), bar.Top());
+    EXPECT_TRUE(showsTheList()) << "wheel";
+    QTest::keyClick(list, Qt::Key_End);
+    EXPECT_EQ(list->TopIndex(), 40);
+    EXPECT_EQ(button.Top() + button.Height(), bar.Top() + bar.Height()) << "End";
+    QTest::keyClick(list, Qt::Key_PageUp);
+    QTest::keyClick(list, Qt::Key_PageUp);
+    EXPECT_LT(list->TopIndex(), 40);
+    EXPECT_TRUE(showsTheList()) << "PageUp";
+    QTest::keyClick(list, Qt::Key_Home);
+    EXPECT_EQ(button.Top(), bar.Top()) << "Home";
+
+    // A click in the bar puts the button's middle there; dragging on in the bar follows.
+    Mouse(bar, QEvent::MouseButtonPress, 2, bar.Height() / 2);
+    EXPECT_EQ(button.Top() + button.Height() / 2, bar.Top() + bar.Height() / 2);
+    EXPECT_EQ(list->TopIndex(), 20);
+    Mouse(bar, QEvent::MouseMove, 2, bar.Height() + 50);
+    EXPECT_EQ(list->TopIndex(), 40);
     EXPECT_EQ(button.Top() + button.Height(), bar.Top() + bar.Height());
-    EXPECT_EQ(list->TopIndex(), 40);  // 50 entries, 10 visible
+    Mouse(bar, QEvent::MouseButtonRelease, 2, bar.Height() + 50);
+
+    // Dragging the button: it stays under the pointer and the list follows it.
+    Mouse(button, QEvent::MouseButtonPress, 2, 2);
+    Mouse(button, QEvent::MouseMove, 2, 2 - travel / 4);
+    EXPECT_EQ(button.Top(), bar.Top() + travel - travel / 4);
+    EXPECT_EQ(list->TopIndex(), static_cast<int>(std::nearbyint(double(travel - travel / 4) / travel * 40)));
+    Mouse(button, QEvent::MouseMove, 2, 2 - 1000);
+    EXPECT_EQ(list->TopIndex(), 0);
+    EXPECT_EQ(button.Top(), bar.Top());
     Mouse(button, QEvent::MouseButtonRelease, 2, 2);
 
+    // Shown again, the button still shows where the list is.
+    QTest::keyClick(list, Qt::Key_End);
     editor->SetVisible(false);
     editor->SetVisible(true);
-    EXPECT_EQ(button.Top(), bar.Top());
-    EXPECT_EQ(list->TopIndex(), 40);  // only the button moves back
+    EXPECT_EQ(list->TopIndex(), 40);
+    EXPECT_EQ(button.Top() + button.Height(), bar.Top() + bar.Height());
 
+    // On a list shorter than one page the button goes back to the top when let go.
     Fill(5);
-    list->SetTopIndex(0);
     Mouse(button, QEvent::MouseButtonPress, 2, 2);
     Mouse(button, QEvent::MouseMove, 2, 2 + 1000);
     EXPECT_EQ(list->TopIndex(), 0);
+    Mouse(button, QEvent::MouseButtonRelease, 2, 2 + 1000);
+    EXPECT_EQ(button.Top(), bar.Top());
+}
+
+// A list 72 pixels high shows four entries and part of a fifth.
+TEST_F(PlayListEditorTest, AListThatGetsShorterIsNeverLeftScrolledPastItsEnd)
+{
+    editor->SetBounds(editor->Left(), editor->Top(), 300, 20 + 72 + 38);
+    ASSERT_EQ(list->height(), 72);
+    const std::string five = home.file("five.pls");
+    const struct {
+        const char* what;
+        std::function<void()> shorten;
+        int last;  // the last entry that may be on top: the list ends within its last page
+    } cases[] = {
+        {"five entries loaded",
+         [&] {
+             std::vector<std::string> lines = list->Items();
+             lines.resize(5);
+             ASSERT_TRUE(WriteTextLines(five, lines));
+             dialogs.answers = {{five}};
+             Click(Control("PLMenu5Button3"));
+         },
+         0},
+        {"all but seven removed",
+         [&] {
+             for (int i = 0; i < 33; ++i)
+                 list->SetSelected(i, true);
+             QTest::keyClick(list, Qt::Key_Delete);
+         },
+         2},
+        {"all removed", [&] { Click(Control("PLMenu2Button1")); }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fill(40);
+        list->SetItemIndex(0);
+        QTest::keyClick(list, Qt::Key_End);
+        ASSERT_GE(list->TopIndex(), 35);
+        c.shorten();
+        QApplication::processEvents();
+        const int top = list->TopIndex();
+        EXPECT_LE(top, c.last);
+        if (list->Count() > 0)
+            EXPECT_EQ(list->visualItemRect(list->item(top)).top(), 0);
+        EXPECT_EQ(editor->PLScrollButton->Top() == editor->PLScrollImage->Top(), top == 0);
+    }
+
+    // A taller window shows more of the list instead of empty rows.
+    Fill(40);
+    list->SetItemIndex(0);
+    QTest::keyClick(list, Qt::Key_End);
+    ASSERT_EQ(list->TopIndex(), 36);
+    TControl& grip = *editor->PLBottomRightImage;
+    Mouse(grip, QEvent::MouseButtonPress, grip.Width() - 2, grip.Height() - 2);
+    for (int i = 0; i < 4; ++i)
+        Mouse(grip, QEvent::MouseMove, grip.Width() - 2, grip.Height() + 50);
+    Mouse(grip, QEvent::MouseButtonRelease, grip.Width() - 2, grip.Height() - 2);
+    ASSERT_GT(list->height(), 200);
+    EXPECT_LE(list->TopIndex(), 40 - static_cast<int>(std::nearbyint(list->height() / 15.0)));
+    EXPECT_EQ(editor->PLScrollButton->Top() + editor->PLScrollButton->Height(),
+              editor->PLScrollImage->Top() + editor->PLScrollImage->Height());
+}
+
+// The right side below the height the window had: the skin's side picture, tiled.
+TEST_F(PlayListEditorTest, AnEnlargedWindowDrawsItsRightSideFromTheSkin)
+{
+    const struct {
+        const char* folder;
+        const char* name;
+    } skins[] = {{"", "Default"}, {"", "WinampDefault"}, {"/usr/share/audacious/Skins", "Debian"}};
+    for (const auto& skin : skins) {
+        SCOPED_TRACE(skin.name);
+        if (*skin.folder)
+            SkinsFolder = skin.folder;
+        SkinName = skin.name;
+        DeckForm->SelectSkin();
+        ASSERT_EQ(SkinName, skin.name);
+        editor->SetBounds(editor->Left(), editor->Top(), PLMinWidth, PLMinHeight);
+        const int before = editor->Height();
+        TControl& grip = *editor->PLBottomRightImage;
+        Mouse(grip, QEvent::MouseButtonPress, grip.Width() - 2, grip.Height() - 2);
+        for (int i = 0; i < 8; ++i)
+            Mouse(grip, QEvent::MouseMove, grip.Width() + 50, grip.Height() + 50);
+        Mouse(grip, QEvent::MouseButtonRelease, grip.Width() - 2, grip.Height() - 2);
+        ASSERT_GT(editor->Height(), before + 200);
+
+        const QImage shot = editor->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage tile = editor->PLVerticalRightImage->Picture().Image().convertToFormat(QImage::Format_RGB32);
+        const TControl& canvas = *editor->PLRightCanvas;
+        const QPoint origin = canvas.mapTo(editor, QPoint(0, 0));
+        int differing = 0, seen = 0;
+        for (int y = 0; y < canvas.Height(); ++y)
+            for (int x = 0; x < canvas.Width(); ++x) {
+                const QPoint at = origin + QPoint(x, y);
+                if (editor->childAt(at) != &canvas)
+                    continue;  // the list's panel, the scroll bar and its button lie over it
+                ++seen;
+                differing += shot.pixel(at) != tile.pixel(x, y % editor->PLVerticalRightImage->Height());
+            }
+        EXPECT_GT(seen, 8 * canvas.Height());
+        EXPECT_EQ(differing, 0);
+        SkinsFolder = home.file("skins");
+    }
 }
 
 TEST_F(PlayListEditorTest, TheTitleBarFramesTheMiddlePicture)

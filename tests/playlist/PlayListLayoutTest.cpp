@@ -53,6 +53,19 @@ TEST(PlaylistScrollTopIndex, FractionOfTheEntriesBeyondOnePage)
     EXPECT_EQ(PlaylistScrollTopIndex(5, 5, 18, 18, 150, 15, 50), 0);  // no travel
 }
 
+TEST(PlaylistScrollButtonTop, ShowsTheEntryTheButtonScrollsTo)
+{
+    // 82 pixels of travel, 10 entries shown: every first entry of 50 has a place of its own.
+    for (int top = 0; top <= 40; ++top) {
+        const int place = PlaylistScrollButtonTop(top, 3, 100, 18, 150, 15, 50);
+        EXPECT_EQ(PlaylistScrollTopIndex(place, 3, 100, 18, 150, 15, 50), top) << top;
+    }
+    EXPECT_EQ(PlaylistScrollButtonTop(45, 3, 100, 18, 150, 15, 50), 3 + 82);  // past the last page: the bottom
+    EXPECT_EQ(PlaylistScrollButtonTop(2, 3, 100, 18, 150, 15, 8), 3);         // one page: the top
+    EXPECT_EQ(PlaylistLastTopIndex(72, 15, 7), 2);  // 4.8 entries shown count as 5
+    EXPECT_EQ(PlaylistLastTopIndex(72, 15, 3), 0);
+}
+
 TEST(CurrentIndexAfterMove, KeepsPointingAtTheCurrentEntry)
 {
     const struct {
