@@ -206,6 +206,28 @@ TEST_F(PreferencesDialog, TheSkinsPageListsEveryEntryAndDescribesTheSelectedSkin
     EXPECT_EQ(SkinPath, before) << "Load Skin without a selection does nothing";
 }
 
+// A drag over the skin list: the description and "Load Skin" mean the skin where it ended.
+TEST_F(PreferencesDialog, TheSkinDraggedToIsDescribedAndLoaded)
+{
+    const std::string blue = CopyDefaultSkin("Blue");
+    home.write("skins/Blue/readme.txt", "Blue skin\r\n");
+    Open(dialog->TabSheet3);
+    TListBox* list = dialog->ListBox2;
+    ASSERT_EQ(Captions(*list), (std::vector<std::string>{"Blue", "Default", "WinampDefault"}));
+    QWidget* view = list->viewport();
+    const auto at = [&](int line) { return list->visualItemRect(list->item(line)).center(); };
+    QTest::mousePress(view, Qt::LeftButton, {}, at(2));
+    QTest::mouseMove(view, at(1));
+    QTest::mouseMove(view, at(0));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, at(0));
+    EXPECT_EQ(dialog->SkinNameLabel->Caption(), "Blue");
+    EXPECT_EQ(dialog->RichEdit1->Lines(), (std::vector<std::string>{"Blue skin"}));
+    QTest::mouseClick(view, Qt::MiddleButton, {}, at(2));  // selects nothing
+    EXPECT_EQ(dialog->SkinNameLabel->Caption(), "Blue");
+    QTest::mouseClick(dialog->Button3->Widget(), Qt::LeftButton);
+    EXPECT_EQ(SkinPath, blue);
+}
+
 TEST_F(PreferencesDialog, TheSkinListFollowsTheFolderEachTimeThePageIsShown)
 {
     CopyDefaultSkin("Blue");
