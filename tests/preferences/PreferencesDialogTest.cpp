@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSlider>
 #include <QTabBar>
 #include <QToolButton>
 #include <QPushButton>
@@ -343,6 +344,26 @@ TEST_F(PreferencesDialog, OptionsChangeTheSettingsBlockAtOnce)
     EXPECT_FALSE(saved.AlwaysOnTop);
     EXPECT_TRUE(saved.UseFreedb);
     EXPECT_EQ(saved.SavedBufferLengthMs, 5000);
+}
+
+// The buffer-length slider moves one millisecond per arrow or page key.
+TEST_F(PreferencesDialog, TheBufferSliderStepsOneMillisecondByKeys)
+{
+    DeckForm->SavedBufferLengthMs = 800;
+    Open(dialog->TabSheet8);
+    QSlider* slider = dialog->TrackBar1->Widget();
+    const struct {
+        Qt::Key key;
+        int position;
+    } keys[] = {{Qt::Key_PageUp, 801}, {Qt::Key_PageUp, 802}, {Qt::Key_PageDown, 801}, {Qt::Key_Right, 802},
+                {Qt::Key_Left, 801},   {Qt::Key_Down, 800},   {Qt::Key_Up, 801},       {Qt::Key_Home, 1},
+                {Qt::Key_PageDown, 1}, {Qt::Key_End, 5000},   {Qt::Key_PageUp, 5000}};
+    for (const auto& k : keys) {
+        QTest::keyClick(slider, k.key);
+        EXPECT_EQ(dialog->TrackBar1->Position(), k.position) << k.key;
+    }
+    EXPECT_EQ(dialog->Label40->Caption(), "5000 ms");
+    EXPECT_EQ(DeckForm->SavedBufferLengthMs, 5000);
 }
 
 TEST_F(PreferencesDialog, TheDecksTimerShowsTheEnginesCPUUsage)

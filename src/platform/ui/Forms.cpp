@@ -109,6 +109,8 @@ TControl* CreateStandardControl(const TComponentDescription& d, QWidget* parent)
         auto* bar = new TTrackBar(parent);
         bar->SetRange(d.Min, d.Max);
         bar->SetPosition(d.Position);
+        bar->SetLineSize(d.LineSize);
+        bar->SetPageSize(d.PageSize);
         return bar;
     }
     default: return nullptr;

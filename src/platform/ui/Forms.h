@@ -57,6 +57,8 @@ struct TComponentDescription {
     int Min = 0;                     // track bars
     int Max = 10;
     int Position = 0;
+    int LineSize = 1;                // track bars: the arrow keys' step
+    int PageSize = 2;                // track bars: the step of PageUp and PageDown
     std::vector<TEventBinding> Events;
 };
 
