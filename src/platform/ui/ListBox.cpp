@@ -90,8 +90,12 @@ TListBox::TListBox(QWidget* parent) : QListWidget(parent)
 
 template <class F> void TListBox::TrackInput(F handle)
 {
+    if (tracking_)
+        return handle();  // a double click that Qt hands on as a press
+    tracking_ = true;
     inputChanged_ = false;
     handle();
+    tracking_ = false;
     if (inputChanged_)
         Click();
 }

@@ -79,6 +79,7 @@ private:
     void Click();
 
     int itemHeight_ = 15;
+    bool tracking_ = false;
     bool inputChanged_ = false;
     bool pressClicked_ = false;  // OnClick ran since the left button went down
 };

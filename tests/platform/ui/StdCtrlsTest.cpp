@@ -239,7 +239,10 @@ TEST_F(StdCtrls, AListBoxClicksForEveryEntryADragSelectsAndOnlyTheLeftButtonSele
         EXPECT_EQ(list->currentRow(), 2);
         EXPECT_FALSE(list->Selected(1));
         QTest::mouseDClick(view, Qt::LeftButton, {}, at(2));
-        EXPECT_EQ(dialog->events, (std::vector<std::string>{"list 2", "double 2"})) << multiSelect;
+        QTest::mouseRelease(view, Qt::LeftButton, {}, at(2));
+        QTest::mouseDClick(view, Qt::LeftButton, {}, at(0));  // its first press was on another entry
+        QTest::mouseRelease(view, Qt::LeftButton, {}, at(0));
+        EXPECT_EQ(dialog->events, (std::vector<std::string>{"list 2", "double 2", "list 0", "double 0"})) << multiSelect;
     }
 }
 
