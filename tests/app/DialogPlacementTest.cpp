@@ -108,12 +108,11 @@ protected:
             QWidget* window = c.window();
             ASSERT_TRUE(window) << c.name;
             QRect frame;
-            QTest::qWaitFor([&] {
+            const bool inside = QTest::qWaitFor([&] {
                 frame = ScreenFrame(*window, windowManager);
                 return !frame.isEmpty() && area.contains(frame);
             }, 3000);
-            EXPECT_TRUE(!frame.isEmpty() && area.contains(frame))
-                << c.name << " at " << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+            EXPECT_TRUE(inside) << c.name << " at " << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
             checked = true;
             window->close();
         });
