@@ -210,7 +210,7 @@ std::vector<D> OptionsPage()
     AddLabel(c, "Label27", "BassOptionsGroupBox", 204, 40, 120, "(Default=500 ms)");
     c.push_back({.Kind = ckTrackBar, .Name = "TrackBar1", .Parent = "BassOptionsGroupBox", .Left = 8, .Top = 60,
                  .Width = 403, .Height = 40, .Min = 1, .Max = 5000, .Position = 1,
-                 .Events = {{"OnChange", "TrackBar1Change"}}});
+                 .PageSize = 1, .Events = {{"OnChange", "TrackBar1Change"}}});
     AddGroupBox(c, "InformationGroupBox", "OptionsGroupBox", 8, 206, 419, 58, "Information");
     AddButton(c, "Button7", "InformationGroupBox", 8, 22, 150, "Sound Device Info", "Button7Click");
     AddButton(c, "Button8", "InformationGroupBox", 166, 22, 150, "System Information", "Button8Click");

@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTest>
 
 #include <cstdlib>
 #include <filesystem>
@@ -32,8 +33,15 @@ TEST(Player, PlaysAPlaylistEntryAndWritesItsSettingsOnClose)
     DeckForm->InitializePlayer();
     ASSERT_EQ(TotalPlayListFiles, 1);
 
-    PlayListEditorForm->VisualPlayListListBox->SetSelected(0, true);
-    PlayListEditorForm->VisualPlayListListBoxDblClick(PlayListEditorForm->VisualPlayListListBox);
+    // A double click of the middle button plays nothing; the left button's does.
+    TListBox* list = PlayListEditorForm->VisualPlayListListBox;
+    const QPoint entry = list->visualItemRect(list->item(0)).center();
+    QTest::mouseDClick(list->viewport(), Qt::MiddleButton, {}, entry);
+    QTest::mouseRelease(list->viewport(), Qt::MiddleButton, {}, entry);
+    EXPECT_EQ(SongFileType, sftNone);
+    EXPECT_FALSE(list->Selected(0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, entry);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, entry);
     EXPECT_EQ(SongFileType, sftStream);
     EXPECT_EQ(DeckForm->PlayerStatusText, "Playing");
     EXPECT_EQ(DeckForm->ArtistMarquee.Text, "Abba");

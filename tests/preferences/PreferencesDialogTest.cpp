@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSlider>
 #include <QTabBar>
 #include <QToolButton>
 #include <QPushButton>
@@ -207,6 +208,28 @@ TEST_F(PreferencesDialog, TheSkinsPageListsEveryEntryAndDescribesTheSelectedSkin
     EXPECT_EQ(SkinPath, before) << "Load Skin without a selection does nothing";
 }
 
+// A drag over the skin list: the description and "Load Skin" mean the skin where it ended.
+TEST_F(PreferencesDialog, TheSkinDraggedToIsDescribedAndLoaded)
+{
+    const std::string blue = CopyDefaultSkin("Blue");
+    home.write("skins/Blue/readme.txt", "Blue skin\r\n");
+    Open(dialog->TabSheet3);
+    TListBox* list = dialog->ListBox2;
+    ASSERT_EQ(Captions(*list), (std::vector<std::string>{"Blue", "Default", "WinampDefault"}));
+    QWidget* view = list->viewport();
+    const auto at = [&](int line) { return list->visualItemRect(list->item(line)).center(); };
+    QTest::mousePress(view, Qt::LeftButton, {}, at(2));
+    QTest::mouseMove(view, at(1));
+    QTest::mouseMove(view, at(0));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, at(0));
+    EXPECT_EQ(dialog->SkinNameLabel->Caption(), "Blue");
+    EXPECT_EQ(dialog->RichEdit1->Lines(), (std::vector<std::string>{"Blue skin"}));
+    QTest::mouseClick(view, Qt::MiddleButton, {}, at(2));  // selects nothing
+    EXPECT_EQ(dialog->SkinNameLabel->Caption(), "Blue");
+    QTest::mouseClick(dialog->Button3->Widget(), Qt::LeftButton);
+    EXPECT_EQ(SkinPath, blue);
+}
+
 TEST_F(PreferencesDialog, TheSkinListFollowsTheFolderEachTimeThePageIsShown)
 {
     CopyDefaultSkin("Blue");
@@ -322,6 +345,26 @@ TEST_F(PreferencesDialog, OptionsChangeTheSettingsBlockAtOnce)
     EXPECT_FALSE(saved.AlwaysOnTop);
     EXPECT_TRUE(saved.UseFreedb);
     EXPECT_EQ(saved.SavedBufferLengthMs, 5000);
+}
+
+// The buffer-length slider moves one millisecond per arrow or page key.
+TEST_F(PreferencesDialog, TheBufferSliderStepsOneMillisecondByKeys)
+{
+    DeckForm->SavedBufferLengthMs = 800;
+    Open(dialog->TabSheet8);
+    QSlider* slider = dialog->TrackBar1->Widget();
+    const struct {
+        Qt::Key key;
+        int position;
+    } keys[] = {{Qt::Key_PageUp, 801}, {Qt::Key_PageUp, 802}, {Qt::Key_PageDown, 801}, {Qt::Key_Right, 802},
+                {Qt::Key_Left, 801},   {Qt::Key_Down, 800},   {Qt::Key_Up, 801},       {Qt::Key_Home, 1},
+                {Qt::Key_PageDown, 1}, {Qt::Key_End, 5000},   {Qt::Key_PageUp, 5000}};
+    for (const auto& k : keys) {
+        QTest::keyClick(slider, k.key);
+        EXPECT_EQ(dialog->TrackBar1->Position(), k.position) << k.key;
+    }
+    EXPECT_EQ(dialog->Label40->Caption(), "5000 ms");
+    EXPECT_EQ(DeckForm->SavedBufferLengthMs, 5000);
 }
 
 TEST_F(PreferencesDialog, TheDecksTimerShowsTheEnginesCPUUsage)

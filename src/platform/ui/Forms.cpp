@@ -109,6 +109,8 @@ TControl* CreateStandardControl(const TComponentDescription& d, QWidget* parent)
         auto* bar = new TTrackBar(parent);
         bar->SetRange(d.Min, d.Max);
         bar->SetPosition(d.Position);
+        bar->SetLineSize(d.LineSize);
+        bar->SetPageSize(d.PageSize);
         return bar;
     }
     default: return nullptr;
@@ -160,24 +162,48 @@ QObject* TFormBinder::Find(const std::string& name) const
 
 namespace {
 
+xcb_connection_t* XConnection()
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 && QGuiApplication::platformName() == "xcb" ? x11->connection() : nullptr;
+}
+
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
+{
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+    const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return found;
+}
+
 // Marks a window that is not mapped as one the taskbar leaves out (X11 only).
 void SkipTaskbar(QWidget& window)
 {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 && QGuiApplication::platformName() == "xcb" ? x11->connection() : nullptr;
+    xcb_connection_t* connection = XConnection();
     if (!connection)
         return;
-    auto atom = [connection](const char* name) {
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-            connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-        const xcb_atom_t found = reply ? reply->atom : XCB_ATOM_NONE;
-        std::free(reply);
-        return found;
-    };
-    const xcb_atom_t state = atom("_NET_WM_STATE"), skip = atom("_NET_WM_STATE_SKIP_TASKBAR");
+    const xcb_atom_t state = Atom(connection, "_NET_WM_STATE"), skip = Atom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
     if (state != XCB_ATOM_NONE && skip != XCB_ATOM_NONE)
         xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window.winId()), state,
                             XCB_ATOM_ATOM, 32, 1, &skip);
+}
+
+// Whether the X event tells that the window manager set or changed a window's frame.
+bool FramesWindow(const xcb_generic_event_t& event)
+{
+    if ((event.response_type & 0x7F) != XCB_PROPERTY_NOTIFY)
+        return false;
+    static const xcb_atom_t extents = Atom(XConnection(), "_NET_FRAME_EXTENTS");
+    return reinterpret_cast<const xcb_property_notify_event_t&>(event).atom == extents;
+}
+
+// The top left corner that puts FRAME inside AREA, as near as it can; the top left part
+// stays in view when the frame is larger.
+QPoint InsideArea(const QRect& frame, const QRect& area)
+{
+    return {std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width())),
+            std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()))};
 }
 
 } // namespace
@@ -302,6 +328,12 @@ void TForm::SetBounds(int left, int top, int width, int height)
     AlignControls(this);  // a hidden window gets its resize event only when shown
 }
 
+void TForm::SetSize(int width, int height)
+{
+    resize(std::max(width, 0), std::max(height, 0));
+    AlignControls(this);
+}
+
 void TForm::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -345,12 +377,35 @@ void TForm::setVisible(bool visible)
     }
     if (visible && isHidden() && description_.Position == poScreenCenter)
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            // The client area, whose size is known before the window manager adds a frame.
+            // The frame as last shown; a first showing knows the client area only.
+            const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
             const QRect area = screen->availableGeometry();
-            setGeometry(area.x() + (area.width() - Width()) / 2, area.y() + (area.height() - Height()) / 2, Width(),
-                        Height());
+            QRect placed(QPoint(), size().grownBy(frame));
+            placed.moveCenter(area.center());
+            placed.moveTopLeft(InsideArea(placed, area));
+            setGeometry(QRect(placed.topLeft() + QPoint(frame.left(), frame.top()), size()));
         }
     QWidget::setVisible(visible);
+}
+
+void TForm::KeepOnScreen()
+{
+    QWindow* window = windowHandle();
+    if (!window || !isVisible())
+        return;
+    const QRect frame = window->frameGeometry();
+    const QPoint inside = InsideArea(frame, window->screen()->availableGeometry());
+    if (inside != frame.topLeft())
+        move(inside);
+}
+
+bool TForm::nativeEvent(const QByteArray& eventType, void* message, qintptr* result)
+{
+    // Qt reads the new frame after this filter: the window is checked once it has.
+    if (!description_.Borderless && eventType == "xcb_generic_event_t" &&
+        FramesWindow(*static_cast<const xcb_generic_event_t*>(message)))
+        QMetaObject::invokeMethod(this, &TForm::KeepOnScreen, Qt::QueuedConnection);
+    return QWidget::nativeEvent(eventType, message, result);
 }
 
 void TForm::showEvent(QShowEvent* event)

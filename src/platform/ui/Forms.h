@@ -57,6 +57,8 @@ struct TComponentDescription {
     int Min = 0;                     // track bars
     int Max = 10;
     int Position = 0;
+    int LineSize = 1;                // track bars: the arrow keys' step
+    int PageSize = 2;                // track bars: the step of PageUp and PageDown
     std::vector<TEventBinding> Events;
 };
 
@@ -147,8 +149,9 @@ public:
     int Width() const { return geometry().width(); }
     int Height() const { return geometry().height(); }
     void SetBounds(int left, int top, int width, int height);
-    void SetWidth(int width) { SetBounds(Left(), Top(), width, Height()); }
-    void SetHeight(int height) { SetBounds(Left(), Top(), Width(), height); }
+    // A new size keeps the place, also one the window manager is still to choose.
+    void SetWidth(int width) { SetSize(width, Height()); }
+    void SetHeight(int height) { SetSize(Width(), height); }
     bool Visible() const { return !isHidden(); }
     void SetVisible(bool visible) { setVisible(visible); }
     bool Active() const { return isActiveWindow(); }
@@ -188,6 +191,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
     void BuildComponents();
@@ -195,6 +199,9 @@ private:
     void Fire(const TNotifyEvent& event);
 
     void EndModal(TModalResult result);
+    void SetSize(int width, int height);
+    // Moves a framed window wholly into the screen's work area, title bar first.
+    void KeepOnScreen();
 
     TFormDescription description_;
     std::map<std::string, QObject*> components_;

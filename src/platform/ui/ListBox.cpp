@@ -81,10 +81,30 @@ TListBox::TListBox(QWidget* parent) : QListWidget(parent)
     setFrameShape(QFrame::NoFrame);
     setItemDelegate(new TOwnerDrawDelegate(this));
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-    QObject::connect(this, &QListWidget::clicked, this, [this] {
-        if (OnClick)
-            RunHandler([&] { OnClick(this); });
-    });
+    const auto changed = [this] { inputChanged_ = true; };
+    QObject::connect(selectionModel(), &QItemSelectionModel::currentChanged, this, changed);
+    QObject::connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, changed);
+    // A click that changed nothing still counts, once.
+    QObject::connect(this, &QListWidget::clicked, this, [this] { inputChanged_ = inputChanged_ || !pressClicked_; });
+}
+
+template <class F> void TListBox::TrackInput(F handle)
+{
+    if (tracking_)
+        return handle();  // a double click that Qt hands on as a press
+    tracking_ = true;
+    inputChanged_ = false;
+    handle();
+    tracking_ = false;
+    if (inputChanged_)
+        Click();
+}
+
+void TListBox::Click()
+{
+    pressClicked_ = true;
+    if (OnClick)
+        RunHandler([&] { OnClick(this); });
 }
 
 void TListBox::SetMultiSelect(bool multiSelect)
@@ -172,23 +192,33 @@ void TListBox::SetItemIndex(int index)
 
 void TListBox::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::RightButton)
-        QListWidget::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton) {
+        pressClicked_ = false;
+        TrackInput([&] { QListWidget::mousePressEvent(event); });
+    }
     if (OnMouseDown && IsButton(event->button()))
         RunHandler([&] { OnMouseDown(this, ButtonOf(event->button()), ShiftOf(event), qFloor(event->position().x()), qFloor(event->position().y())); });
 }
 
 void TListBox::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::RightButton)
-        QListWidget::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton)
+        TrackInput([&] { QListWidget::mouseReleaseEvent(event); });
     if (OnMouseUp && IsButton(event->button()))
         RunHandler([&] { OnMouseUp(this, ButtonOf(event->button()), ShiftOf(event), qFloor(event->position().x()), qFloor(event->position().y())); });
 }
 
+void TListBox::mouseMoveEvent(QMouseEvent* event)
+{
+    TrackInput([&] { QListWidget::mouseMoveEvent(event); });
+}
+
 void TListBox::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    QListWidget::mouseDoubleClickEvent(event);
+    if (event->button() != Qt::LeftButton)
+        return mousePressEvent(event);  // another button's second press is a press like the first
+    pressClicked_ = false;
+    TrackInput([&] { QListWidget::mouseDoubleClickEvent(event); });
     if (OnDblClick)
         RunHandler([&] { OnDblClick(this); });
 }
@@ -200,10 +230,5 @@ void TListBox::keyPressEvent(QKeyEvent* event)
         RunHandler([&] { OnKeyDown(this, key, ShiftOf(event->modifiers())); });
     if (key == 0)
         return;
-    // A key that moves the caret or changes the selection counts as a click.
-    const int caret = currentRow();
-    const QModelIndexList selection = selectionModel()->selectedIndexes();
-    QListWidget::keyPressEvent(event);
-    if (OnClick && (currentRow() != caret || selectionModel()->selectedIndexes() != selection))
-        RunHandler([&] { OnClick(this); });
+    TrackInput([&] { QListWidget::keyPressEvent(event); });
 }

@@ -43,7 +43,8 @@ public:
     void Repaint() { viewport()->update(); }
     void SetMultiSelect(bool multiSelect);
 
-    // The user clicked an entry, or a key moved the focused entry or changed the selection.
+    // Once for each change of the focused entry or the selection that the user makes, whether by
+    // pressing, dragging over the entries or keys, and for a click that changes nothing.
     TNotifyEvent OnClick;
     // Every entry has this height; the focused one gets a dotted focus rectangle over what
     // OnDrawItem drew.
@@ -55,20 +56,30 @@ public:
     int TopIndex() const;
     void SetTopIndex(int index);
 
+    // A double click of the left button.
     TNotifyEvent OnDblClick;
     TKeyEvent OnKeyDown;
     TDrawItemEvent OnDrawItem;
-    // Presses and releases of any button, at positions in the list. A right-button press
-    // changes neither the selection nor the focused entry.
+    // Presses and releases of any button, at positions in the list. Only the left button
+    // changes the selection and the focused entry.
     TMouseEvent OnMouseDown;
     TMouseEvent OnMouseUp;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Runs the list's own handling of an input event, then OnClick once when it changed the
+    // focused entry or the selection, or made a click.
+    template <class F> void TrackInput(F handle);
+    void Click();
+
     int itemHeight_ = 15;
+    bool tracking_ = false;
+    bool inputChanged_ = false;
+    bool pressClicked_ = false;  // OnClick ran since the left button went down
 };

@@ -390,6 +390,14 @@ void TTrackBar::SetPosition(int position) { slider_->setValue(position); }
 
 void TTrackBar::SetFrequency(int frequency) { slider_->setTickInterval(frequency); }
 
+int TTrackBar::LineSize() const { return slider_->singleStep(); }
+
+void TTrackBar::SetLineSize(int size) { slider_->setSingleStep(size); }
+
+int TTrackBar::PageSize() const { return slider_->pageStep(); }
+
+void TTrackBar::SetPageSize(int size) { slider_->setPageStep(size); }
+
 namespace {
 
 template <class C>

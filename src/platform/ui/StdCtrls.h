@@ -242,6 +242,11 @@ public:
     void SetPosition(int position);
     // A tick mark every FREQUENCY steps.
     void SetFrequency(int frequency);
+    // The step of the arrow keys, and that of PageUp, PageDown and a click beside the thumb.
+    int LineSize() const;
+    void SetLineSize(int size);
+    int PageSize() const;
+    void SetPageSize(int size);
     QSlider* Widget() const { return slider_; }
 
     TNotifyEvent OnChange;

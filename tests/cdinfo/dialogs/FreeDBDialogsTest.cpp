@@ -507,23 +507,44 @@ TEST_F(SubmissionDialog, FieldsComeFromTheDiscAndFollowTheEdits)
     EXPECT_EQ(form()->ComboBox1->ItemIndex(), -1);
 }
 
-TEST_F(SubmissionDialog, ArrowKeysInTheTrackListPickTheTrackThatTypingRenames)
+TEST_F(SubmissionDialog, KeysAndDragsInTheTrackListPickTheTrackThatTypingRenames)
 {
     ShowOnTenTracks();
     TListBox* list = form()->ListBox1;
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    QWidget* view = list->viewport();
+    const auto at = [&](int row) { return list->visualItemRect(list->item(row)).center(); };
+    QLineEdit* title = form()->Edit8->Widget();
+    const auto type = [&](const char* text) {
+        title->selectAll();
+        QTest::keyClicks(title, text);
+    };
+    QTest::mouseClick(view, Qt::LeftButton, {}, at(0));
     EXPECT_EQ(form()->Edit11->Text(), "1");
     QTest::keyClick(list, Qt::Key_Down);
     EXPECT_EQ(form()->Edit11->Text(), "2");
     EXPECT_EQ(form()->Edit8->Text(), "T2");
-    QLineEdit* title = form()->Edit8->Widget();
-    title->selectAll();
-    QTest::keyClicks(title, "Second");
+    type("Second");
     EXPECT_EQ(list->Item(0), "T1");
     EXPECT_EQ(list->Item(1), "Second");
     QTest::keyClick(list, Qt::Key_End);
     EXPECT_EQ(form()->Edit11->Text(), "10");
     EXPECT_EQ(form()->Edit8->Text(), "T10");
+
+    // Pressed on the first track, dragged to the fourth.
+    QTest::mousePress(view, Qt::LeftButton, {}, at(0));
+    for (int row = 1; row <= 3; ++row)
+        QTest::mouseMove(view, at(row));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, at(3));
+    EXPECT_EQ(form()->Edit11->Text(), "4");
+    EXPECT_EQ(form()->Edit8->Text(), "T4");
+    type("Fourth");
+    EXPECT_EQ(list->Item(0), "T1");
+    EXPECT_EQ(list->Item(3), "Fourth");
+    // The middle button picks no track.
+    QTest::mouseClick(view, Qt::MiddleButton, {}, at(5));
+    type("Still fourth");
+    EXPECT_EQ(list->Item(3), "Still fourth");
+    EXPECT_EQ(list->Item(5), "T6");
 }
 
 TEST_F(SubmissionDialog, EveryFailingCheckHasItsMessage)

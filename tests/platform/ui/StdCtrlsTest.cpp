@@ -203,6 +203,49 @@ TEST_F(StdCtrls, AListBoxClicksOncePerSelectionChangeByMouseOrKey)
     EXPECT_TRUE(list->Selected(1));
 }
 
+// A press, moves over other entries and a release elsewhere: one click for every entry the
+// selection passes, in a single- and a multi-select list; the middle button selects nothing and
+// only the left button's double click counts.
+TEST_F(StdCtrls, AListBoxClicksForEveryEntryADragSelectsAndOnlyTheLeftButtonSelects)
+{
+    TListBox* list = dialog->ListBox1;
+    list->SetItems({"alpha", "beta", "gamma"});
+    list->OnDblClick = [&](QObject*) { dialog->events.push_back("double " + std::to_string(list->currentRow())); };
+    dialog->show();
+    QWidget* view = list->viewport();
+    const auto at = [&](int row) { return list->visualItemRect(list->item(row)).center(); };
+    for (const bool multiSelect : {false, true}) {
+        list->SetMultiSelect(multiSelect);
+        list->clearSelection();
+        list->SetItemIndex(-1);
+        dialog->events.clear();
+        QTest::mousePress(view, Qt::LeftButton, {}, at(0));
+        QTest::mouseMove(view, at(1));
+        QTest::mouseMove(view, at(2));
+        QTest::mouseMove(view, at(2) + QPoint(2, 0));  // the same entry: no click
+        QTest::mouseRelease(view, Qt::LeftButton, {}, at(2));
+        EXPECT_EQ(dialog->events, (std::vector<std::string>{"list 0", "list 1", "list 2"})) << multiSelect;
+        EXPECT_EQ(list->Selected(0), multiSelect);
+        EXPECT_TRUE(list->Selected(2));
+
+        dialog->events.clear();
+        QTest::mouseClick(view, Qt::LeftButton, {}, at(2));  // changes nothing, still a click
+        QTest::mouseClick(view, Qt::MiddleButton, {}, at(1));
+        QTest::mouseDClick(view, Qt::MiddleButton, {}, at(1));
+        QTest::mouseRelease(view, Qt::MiddleButton, {}, at(1));
+        QTest::mouseDClick(view, Qt::RightButton, {}, at(0));
+        QTest::mouseRelease(view, Qt::RightButton, {}, at(0));
+        EXPECT_EQ(dialog->events, (std::vector<std::string>{"list 2"})) << multiSelect;
+        EXPECT_EQ(list->currentRow(), 2);
+        EXPECT_FALSE(list->Selected(1));
+        QTest::mouseDClick(view, Qt::LeftButton, {}, at(2));
+        QTest::mouseRelease(view, Qt::LeftButton, {}, at(2));
+        QTest::mouseDClick(view, Qt::LeftButton, {}, at(0));  // its first press was on another entry
+        QTest::mouseRelease(view, Qt::LeftButton, {}, at(0));
+        EXPECT_EQ(dialog->events, (std::vector<std::string>{"list 2", "double 2", "list 0", "double 0"})) << multiSelect;
+    }
+}
+
 TEST_F(StdCtrls, ShowModalEndsWithTheButtonsResultOrCancel)
 {
     Later([this] {
