@@ -506,7 +506,7 @@ void TPreferencesDialogForm::TabSheet3Show(QObject*)
     // "Skins" names the program's skins folder whatever the letter case of its name.
     SkinsFolder = ResolveFileIgnoringCase(ProgramFolder(), "Skins").value_or(JoinPath(ProgramFolder(), "Skins"));
     ListSubfolders(SkinsFolder, SkinList);
-    ShowPathList(*ListBox2, SkinList, JoinPath(DeckForm->SavedSkinsFolder, DeckForm->SavedSkinName));
+    ShowPathList(*ListBox2, SkinList, JoinPath(DeckForm->SavedSkinsFolder.str(), DeckForm->SavedSkinName.str()));
     ListBox2Click(this);
 }
 

@@ -910,3 +910,34 @@ TEST_F(PlayListCDTest, FileInfoOnACDEntryOpensTheSubmissionDialog)
     Messages().Expect("Quorvel Audio Player v1.3", "Please Select a CD Track");
     Click(Control("PLMenu4Button2"));
 }
+
+// A folder whose name holds a line break, chosen in the add-folder dialog, becomes the folder of
+// the next dialogs, but never a line of the settings file: it keeps its 54 lines and the songs
+// folder saved before, and the next start reads it without a word.
+TEST_F(PlayListEditorTest, AFolderNamedWithALineBreakLeavesTheSettingsFileWhole)
+{
+    SetDialogService(nullptr);  // Qt's own dialogs
+    ::setenv("XDG_CONFIG_HOME", home.path().c_str(), 1);
+    const std::string songs = home.file("Songs");
+    std::filesystem::create_directories(songs + "/Live\nTake");
+    DeckForm->SongsFolder = songs;
+    DeckForm->SavedSongsFolder = songs;  // as read at start-up
+
+    FileDialogDriver addDir([](FileDialogDriver& d) {
+        EXPECT_EQ(d.Listed(1), QStringList{"Live\nTake"});
+        d.ClickFile("Live\nTake");
+        d.ClickAccept();
+    });
+    Click(Control("PLMenu1Button2"));
+    ASSERT_TRUE(addDir.driven);
+    EXPECT_EQ(DeckForm->SongsFolder, songs + "/Live\nTake");
+
+    Stop();
+    std::vector<std::string> lines;
+    ASSERT_EQ(ReadTextLines(TDeckForm::SettingsFileName(), lines), TextReadResult::Ok);
+    ASSERT_EQ(lines.size(), 54u);
+    EXPECT_EQ(lines[4], songs);
+    Start();  // a box "Invalid ..." would fail the test
+    EXPECT_EQ(DeckForm->SongsFolder, songs);
+    ::unsetenv("XDG_CONFIG_HOME");
+}
