@@ -16,9 +16,11 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QListView>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSettings>
 #include <QTest>
 #include <QTimer>
 
@@ -803,6 +805,21 @@ public:
     bool driven = false;
 };
 
+// Where Qt keeps its dialogs' state, places among it, while it lives. Qt reads that folder from
+// the environment only once a process, so each test names its own.
+class QtSettingsFolder {
+public:
+    explicit QtSettingsFolder(const std::string& Folder)
+        : previous_(QFileInfo(QSettings(QSettings::UserScope, "QtProject").fileName()).absolutePath())
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(Folder));
+    }
+    ~QtSettingsFolder() { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, previous_); }
+
+private:
+    QString previous_;
+};
+
 } // namespace
 
 TEST_F(PlayListCDTest, TheAddDialogsOfferTheDriveAndTheTracksOfItsDisc)
@@ -810,7 +827,7 @@ TEST_F(PlayListCDTest, TheAddDialogsOfferTheDriveAndTheTracksOfItsDisc)
     SetDialogService(nullptr);  // Qt's own dialogs
     std::filesystem::create_directory(home.file("tmp"));
     ::setenv("TMPDIR", home.file("tmp").c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", home.path().c_str(), 1);  // where Qt keeps the dialogs' places
+    const QtSettingsFolder settings(home.path());
     list->Clear();
     TotalPlayListFiles = 0;
 
@@ -859,7 +876,6 @@ TEST_F(PlayListCDTest, TheAddDialogsOfferTheDriveAndTheTracksOfItsDisc)
     ASSERT_TRUE(std::filesystem::exists(home.file("QtProject.conf")));
     EXPECT_EQ(ReadAll(home.file("QtProject.conf")).find("quorvel-places"), std::string::npos);
     ::unsetenv("TMPDIR");
-    ::unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST_F(PlayListCDTest, AddingTheDriveListsItsAudioTracks)
@@ -917,7 +933,7 @@ TEST_F(PlayListCDTest, FileInfoOnACDEntryOpensTheSubmissionDialog)
 TEST_F(PlayListEditorTest, AFolderNamedWithALineBreakLeavesTheSettingsFileWhole)
 {
     SetDialogService(nullptr);  // Qt's own dialogs
-    ::setenv("XDG_CONFIG_HOME", home.path().c_str(), 1);
+    const QtSettingsFolder settings(home.path());
     const std::string songs = home.file("Songs");
     std::filesystem::create_directories(songs + "/Live\nTake");
     DeckForm->SongsFolder = songs;
@@ -939,5 +955,4 @@ TEST_F(PlayListEditorTest, AFolderNamedWithALineBreakLeavesTheSettingsFileWhole)
     EXPECT_EQ(lines[4], songs);
     Start();  // a box "Invalid ..." would fail the test
     EXPECT_EQ(DeckForm->SongsFolder, songs);
-    ::unsetenv("XDG_CONFIG_HOME");
 }
