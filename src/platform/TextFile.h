@@ -23,6 +23,9 @@ std::string DecodeTextBytes(std::string_view bytes);
 // (permissions, I/O error, not a regular file); TooLarge: it holds more than maxBytes, and
 // nothing is read.
 inline constexpr std::uint64_t UnboundedFileSize = UINT64_MAX;
+// The bound for text files that come with skins and plug-ins or beside the program: larger
+// ones are not read.
+inline constexpr std::uint64_t MaxOutsideTextFileSize = 1u << 20;
 TextReadResult ReadFileBytes(const std::string& path, std::string& bytes, std::uint64_t maxBytes = UnboundedFileSize);
 TextReadResult ReadTextLines(const std::string& path, std::vector<std::string>& lines,
                              std::uint64_t maxBytes = UnboundedFileSize);

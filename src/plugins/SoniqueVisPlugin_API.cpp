@@ -18,6 +18,7 @@
 
 #include <fcntl.h>
 #include <sys/eventfd.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -329,15 +330,24 @@ void ReportVisIniNotWritten(const std::string& Error)
     MessageDlg(ApplicationTitle(), "Cannot write the visualisation settings file " + Error, TMessageKind::mkError);
 }
 
+// A plug-in that ignores its write errors leaves a cut file once its file system is full, so a
+// file written there may be cut.
+bool NoFreeBlockLeft(const std::string& Path)
+{
+    struct statvfs fs {};
+    return ::statvfs(Path.c_str(), &fs) == 0 && fs.f_bavail == 0;
+}
+
 // The plug-in writes its settings into a copy of "vis.ini", which then replaces the file. A
-// file that exists but cannot be read is never replaced.
+// file that exists but cannot be read, and a copy that may be cut or is too large, never
+// replace it.
 void SaveVisSettings(void (*Save)(const char*))
 {
     const std::string ini = VisIniFile();
     std::string before;
-    const TextReadResult read = ReadFileBytes(ini, before);
-    if (read == TextReadResult::Unreadable) {
-        ReportVisIniNotWritten(ini + ": it cannot be read");
+    const TextReadResult read = ReadFileBytes(ini, before, MaxOutsideTextFileSize);
+    if (read == TextReadResult::Unreadable || read == TextReadResult::TooLarge) {
+        ReportVisIniNotWritten(ini + ": " + (read == TextReadResult::TooLarge ? std::strerror(EFBIG) : "it cannot be read"));
         return;
     }
     // The scratch copy is the file's one temporary, so a kill leaves at most it and the
@@ -358,9 +368,14 @@ void SaveVisSettings(void (*Save)(const char*))
         ReportVisIniNotWritten(ini + ": " + std::strerror(copyError));
     } else {
         Save(temp.c_str());
-        if (ReadFileBytes(temp, after) == TextReadResult::Ok && (after != before || read == TextReadResult::Missing)) {
-            std::string error;
-            if (!WriteFileAtomically(ini, after, &error))
+        const TextReadResult copy = ReadFileBytes(temp, after, MaxOutsideTextFileSize);
+        std::string error;
+        if (copy == TextReadResult::TooLarge) {
+            ReportVisIniNotWritten(ini + ": " + std::strerror(EFBIG));
+        } else if (copy == TextReadResult::Ok && (after != before || read == TextReadResult::Missing)) {
+            if (NoFreeBlockLeft(temp))
+                ReportVisIniNotWritten(ini + ": " + std::strerror(ENOSPC));
+            else if (!WriteFileAtomically(ini, after, &error))
                 ReportVisIniNotWritten(error);
         }
     }

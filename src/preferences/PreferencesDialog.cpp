@@ -484,8 +484,9 @@ void TPreferencesDialogForm::TabSheet4Show(QObject*)
     ShowProgramText(*WhatsNewGroupBox);
     const std::string path = ShippedPath("What's New.txt");
     std::vector<std::string> lines;
-    if (ReadTextLines(path, lines) != TextReadResult::Ok)
-        throw EFOpenError("Cannot open file " + path);
+    const TextReadResult read = ReadTextLines(path, lines, MaxOutsideTextFileSize);
+    if (read != TextReadResult::Ok)
+        throw EFOpenError("Cannot open file " + path + (read == TextReadResult::TooLarge ? ". File too large" : ""));
     WhatsNewMemo->SetLines(lines);
 }
 
@@ -507,7 +508,7 @@ void TPreferencesDialogForm::TabSheet3Show(QObject*)
     // "Skins" names the program's skins folder whatever the letter case of its name.
     SkinsFolder = ShippedPath("Skins");
     ListSubfolders(SkinsFolder, SkinList);
-    ShowPathList(*ListBox2, SkinList, JoinPath(DeckForm->SavedSkinsFolder, DeckForm->SavedSkinName));
+    ShowPathList(*ListBox2, SkinList, JoinPath(DeckForm->SavedSkinsFolder.str(), DeckForm->SavedSkinName.str()));
     ListBox2Click(this);
 }
 
@@ -523,7 +524,7 @@ void TPreferencesDialogForm::ListBox2Click(QObject*)
     RichEdit1->Clear();
     std::vector<std::string> comments;
     const auto readme = path.empty() ? std::nullopt : ResolveFileIgnoringCase(path, "Readme.txt");
-    if (!readme || ReadTextLines(*readme, comments) != TextReadResult::Ok)
+    if (!readme || ReadTextLines(*readme, comments, MaxOutsideTextFileSize) != TextReadResult::Ok)
         comments = {"No comment found."};
     RichEdit1->SetLines(comments);
 }

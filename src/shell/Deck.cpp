@@ -178,32 +178,32 @@ void TDeckForm::LoadSettingsFile()
         ResetSomeGeneralPurposeVariables();
         SetSavedSettingsINIStrings();
         // A file that exists but cannot be read is left alone; only a missing one is created.
-        SettingsFileWritable = read == TextReadResult::Missing;
-        if (SettingsFileWritable)
+        if (read == TextReadResult::Missing)
             WriteSettingsFile();
+        else
+            SettingsFileKept = UnreadableFileKeptError(path);
     }
     try {
         GetSavedSettingsINIStrings();
     } catch (const std::exception&) {
         ShowMessage("Invalid " + path);
         ShowMessage("Press any key to Recreate :\r" + path);
-        // The damaged file is kept beside the new one.
-        std::string bytes;
-        if (ReadFileBytes(path, bytes) == TextReadResult::Ok)
-            WriteFileAtomically(path + ".bak", bytes);
         ResetSomeGeneralPurposeVariables();
         SetSavedSettingsINIStrings();
-        WriteSettingsFile();
+        // The damaged file is replaced only once its copy is kept beside it.
+        std::string bytes, error = path + ": it cannot be read";
+        if (ReadFileBytes(path, bytes) == TextReadResult::Ok && WriteFileAtomically(path + ".bak", bytes, &error))
+            WriteSettingsFile();
+        else
+            SettingsFileKept = path + ": it was damaged and could not be copied (" + error + "), so it is kept as it is";
         GetSavedSettingsINIStrings();
     }
 }
 
 void TDeckForm::WriteSettingsFile()
 {
-    std::string error;
-    if (!SettingsFileWritable)
-        error = UnreadableFileKeptError(SettingsFileName());
-    else if (WriteTextLines(SettingsFileName(), SettingsList, &error))
+    std::string error = SettingsFileKept;
+    if (error.empty() && WriteTextLines(SettingsFileName(), SettingsList, &error))
         return;
     MessageDlg(ApplicationTitle(), "Cannot write the settings file " + error, TMessageKind::mkError);
 }

@@ -170,8 +170,9 @@ private:
     void DrawPlayerStatus();
     void ShowStoppedState();
 
-    // False when the settings file exists but could not be read: it is then never replaced.
-    bool SettingsFileWritable = true;
+    // Why the settings file is kept as it is (it could not be read, or a damaged one could not
+    // be copied); empty while it may be replaced.
+    std::string SettingsFileKept;
 };
 
 extern TDeckForm* DeckForm;

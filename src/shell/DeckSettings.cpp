@@ -5,6 +5,13 @@
 
 #include <limits>
 
+TSettingsString& TSettingsString::operator=(std::string Value)
+{
+    if (Value.find_first_of("\r\n") == std::string::npos)
+        value_ = std::move(Value);
+    return *this;
+}
+
 void TDeckSettingsBlock::ResetSomeGeneralPurposeVariables()
 {
     std::vector<std::string> keep = std::move(SettingsList);
@@ -93,7 +100,7 @@ struct SettingsReader {
         return lines[index++];
     }
     void Caption(const char*) { ++index; }
-    void String(std::string& s) { s = Next(); }
+    void String(TSettingsString& s) { s = Next(); }
     void Boolean(bool& b) { b = StrToBool(Next()); }
     // A 32-bit decimal stored into the field's width: narrower fields keep the low bits.
     template <typename Int>

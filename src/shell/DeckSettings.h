@@ -5,8 +5,10 @@
 
 #include <array>
 #include <cstdint>
+#include <ostream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A fetch past the end of a string list; the message is the run time's standard text.
@@ -17,6 +19,20 @@ public:
 
 inline constexpr int SettingsLineCount = 54;
 
+// A string field of the block, written as one line of the settings file: a value holding a
+// line break (CR or LF) is never taken, and the field keeps what it held.
+class TSettingsString {
+public:
+    TSettingsString& operator=(std::string Value);
+    operator const std::string&() const { return value_; }
+    const std::string& str() const { return value_; }
+    friend bool operator==(const TSettingsString& a, std::string_view b) { return a.value_ == b; }
+    friend std::ostream& operator<<(std::ostream& out, const TSettingsString& s) { return out << s.value_; }
+
+private:
+    std::string value_;
+};
+
 struct TDeckSettingsBlock {
     bool AlwaysOnTop = false;
     bool UseFreedb = true;
@@ -24,9 +40,9 @@ struct TDeckSettingsBlock {
     bool SavedRepeatEnabled = false, SavedShuffleEnabled = false;
     std::int16_t SavedBalancePosition = 50, SavedPitchPosition = 50, SavedVolumePosition = 78;
     std::int16_t SavedBufferLengthMs = 500;
-    std::string SavedSkinsFolder;
-    std::string SavedSkinName;
-    std::string SavedSongsFolder;
+    TSettingsString SavedSkinsFolder;
+    TSettingsString SavedSkinName;
+    TSettingsString SavedSongsFolder;
     std::uint8_t SavedTimeDisplayMode = 0;
     std::uint8_t SavedArtistScrollMode = 0, SavedTitleScrollMode = 0;
     bool SavedEQVisible = true;
@@ -40,8 +56,8 @@ struct TDeckSettingsBlock {
     std::int32_t SavedPLLeft = 100, SavedPLTop = 300, SavedPLWidth = 300, SavedPLHeight = 130;
     TPlayListDisplayOptions SavedPlayListDisplayOptions{doSongArtistTitle};
     std::int32_t SavedVisLeft = 400, SavedVisTop = 300, SavedVisWidth = 300, SavedVisHeight = 130;
-    std::string SavedVisPluginFile;
-    std::string SavedDSPPluginFile;
+    TSettingsString SavedVisPluginFile;
+    TSettingsString SavedDSPPluginFile;
     bool SavedDSPPluginEnabled = false;
 
     // The settings file's lines.

@@ -104,9 +104,8 @@ std::uint32_t Le(std::string_view b, std::size_t at, int bytes)
     return v;
 }
 
-// Cursor and skin text files are small; a larger file is not read.
+// Cursor files are small; a larger one is not read.
 constexpr std::uintmax_t MaxCursorFileSize = 1 << 20;
-constexpr std::uintmax_t MaxSkinTextFileSize = 1 << 20;
 
 } // namespace
 
@@ -204,10 +203,7 @@ void LoadSkinTextFile(std::vector<std::string>& Lines, const std::string& SkinPa
                       const std::string& DefaultFolder)
 {
     LoadWithFallback(SkinPath, FileName, DefaultFolder, [&](const std::string& path) {
-        std::error_code error;
-        if (std::filesystem::file_size(path, error) > MaxSkinTextFileSize && !error)
-            throw EFOpenError("Cannot open file " + path);
-        if (ReadTextLines(path, Lines) != TextReadResult::Ok)
+        if (ReadTextLines(path, Lines, MaxOutsideTextFileSize) != TextReadResult::Ok)
             throw EFOpenError("Cannot open file " + path);
     });
 }

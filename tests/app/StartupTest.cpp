@@ -106,6 +106,29 @@ TEST_F(Startup, ADamagedSettingsFileIsReportedKeptAndRecreated)
     }
 }
 
+// A damaged file whose copy cannot be written is not replaced, at start-up nor at exit; the
+// exit says why.
+TEST_F(Startup, ADamagedSettingsFileWhoseCopyCannotBeWrittenIsKept)
+{
+    ASSERT_TRUE(WriteTextLines(settings, {"[Deck Variables]", "only a line"}));
+    const std::string damaged = ReadAll(settings);
+    std::filesystem::create_directory(settings + ".bak");  // no file can take its place
+    CreateAllForms();
+    Messages().Expect("Quorvel Audio Player v1.3", "Invalid " + settings);
+    Messages().Expect("Quorvel Audio Player v1.3", "Press any key to Recreate :\r" + settings);
+    Messages().Expect("Audio API Message", "Error Loading Audio API");
+    DeckForm->InitializePlayer();
+    EXPECT_EQ(DeckForm->SavedDeckLeft, 100) << "the player runs on the defaults";
+    EXPECT_EQ(ReadAll(settings), damaged);
+    Messages().Expect(ApplicationTitle(), "Cannot write the settings file " + settings +
+                                              ": it was damaged and could not be copied (" + settings +
+                                              ".bak: Is a directory), so it is kept as it is");
+    FreeAllForms();
+    EXPECT_EQ(ReadAll(settings), damaged);
+    EXPECT_TRUE(std::filesystem::is_empty(settings + ".bak"));
+    EXPECT_FALSE(FileExists(settings + ".bak.tmp"));
+}
+
 TEST_F(Startup, UnreadableSettingsAndPlaylistFilesAreNeverOverwrittenAndThatIsReportedAtExit)
 {
     // A folder in the file's place cannot be read (permissions cannot stop root).

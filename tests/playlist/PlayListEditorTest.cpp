@@ -16,9 +16,11 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QListView>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSettings>
 #include <QTest>
 #include <QTimer>
 
@@ -1041,6 +1043,21 @@ public:
     bool driven = false;
 };
 
+// Where Qt keeps its dialogs' state, places among it, while it lives. Qt reads that folder from
+// the environment only once a process, so each test names its own.
+class QtSettingsFolder {
+public:
+    explicit QtSettingsFolder(const std::string& Folder)
+        : previous_(QFileInfo(QSettings(QSettings::UserScope, "QtProject").fileName()).absolutePath())
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(Folder));
+    }
+    ~QtSettingsFolder() { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, previous_); }
+
+private:
+    QString previous_;
+};
+
 } // namespace
 
 TEST_F(PlayListCDTest, TheAddDialogsOfferTheDriveAndTheTracksOfItsDisc)
@@ -1048,7 +1065,7 @@ TEST_F(PlayListCDTest, TheAddDialogsOfferTheDriveAndTheTracksOfItsDisc)
     SetDialogService(nullptr);  // Qt's own dialogs
     std::filesystem::create_directory(home.file("tmp"));
     ::setenv("TMPDIR", home.file("tmp").c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", home.path().c_str(), 1);  // where Qt keeps the dialogs' places
+    const QtSettingsFolder settings(home.path());
     list->Clear();
     TotalPlayListFiles = 0;
 
@@ -1097,7 +1114,6 @@ TEST_F(PlayListCDTest, TheAddDialogsOfferTheDriveAndTheTracksOfItsDisc)
     ASSERT_TRUE(std::filesystem::exists(home.file("QtProject.conf")));
     EXPECT_EQ(ReadAll(home.file("QtProject.conf")).find("quorvel-places"), std::string::npos);
     ::unsetenv("TMPDIR");
-    ::unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST_F(PlayListCDTest, AddingTheDriveListsItsAudioTracks)
@@ -1147,4 +1163,34 @@ TEST_F(PlayListCDTest, FileInfoOnACDEntryOpensTheSubmissionDialog)
     list->SetItemIndex(1);  // a drive that is not there
     Messages().Expect("Quorvel Audio Player v1.3", "Please Select a CD Track");
     Click(Control("PLMenu4Button2"));
+}
+
+// A folder whose name holds a line break, chosen in the add-folder dialog, becomes the folder of
+// the next dialogs, but never a line of the settings file: it keeps its 54 lines and the songs
+// folder saved before, and the next start reads it without a word.
+TEST_F(PlayListEditorTest, AFolderNamedWithALineBreakLeavesTheSettingsFileWhole)
+{
+    SetDialogService(nullptr);  // Qt's own dialogs
+    const QtSettingsFolder settings(home.path());
+    const std::string songs = home.file("Songs");
+    std::filesystem::create_directories(songs + "/Live\nTake");
+    DeckForm->SongsFolder = songs;
+    DeckForm->SavedSongsFolder = songs;  // as read at start-up
+
+    FileDialogDriver addDir([](FileDialogDriver& d) {
+        EXPECT_EQ(d.Listed(1), QStringList{"Live\nTake"});
+        d.ClickFile("Live\nTake");
+        d.ClickAccept();
+    });
+    Click(Control("PLMenu1Button2"));
+    ASSERT_TRUE(addDir.driven);
+    EXPECT_EQ(DeckForm->SongsFolder, songs + "/Live\nTake");
+
+    Stop();
+    std::vector<std::string> lines;
+    ASSERT_EQ(ReadTextLines(TDeckForm::SettingsFileName(), lines), TextReadResult::Ok);
+    ASSERT_EQ(lines.size(), 54u);
+    EXPECT_EQ(lines[4], songs);
+    Start();  // a box "Invalid ..." would fail the test
+    EXPECT_EQ(DeckForm->SongsFolder, songs);
 }

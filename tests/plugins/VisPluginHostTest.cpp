@@ -21,14 +21,18 @@
 #include <QImage>
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/fsuid.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -452,22 +456,25 @@ TEST_F(VisHost, VisIniThatCannotBeReplacedIsReportedOnceAndKeptWhole)
     const std::string ini = VisIniFile();
     const std::string old = "[Other]\r\nKey=" + std::string(100, '1') + "\r\n";
     const std::string home = folders.Home().path();
+    const std::string large = old + std::string(MaxOutsideTextFileSize, '1');
     struct Case {
         const char* Why;
+        const std::string& Old;
         mode_t IniMode, FolderMode;
         rlim_t FileSizeLimit;
         std::string Message;
     };
     const Case cases[] = {
-        {"unreadable", 0, 0777, RLIM_INFINITY, ini + ": it cannot be read"},
-        {"no room for the copy in the folder", 0644, 0555, RLIM_INFINITY, ini + ": Permission denied"},
-        {"full disk", 0644, 0777, 16, ini + ": No space left on device"},
+        {"unreadable", old, 0, 0777, RLIM_INFINITY, ini + ": it cannot be read"},
+        {"no room for the copy in the folder", old, 0644, 0555, RLIM_INFINITY, ini + ": Permission denied"},
+        {"full disk", old, 0644, 0777, 16, ini + ": No space left on device"},
+        {"larger than its bound", large, 0644, 0777, RLIM_INFINITY, ini + ": File too large"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Why);
         ::chmod(home.c_str(), 0755);
         ::unlink(ini.c_str());
-        ASSERT_TRUE(WriteFileAtomically(ini, old));
+        ASSERT_TRUE(WriteFileAtomically(ini, c.Old));
         StartVisPlugin();
         ::chmod(ini.c_str(), c.IniMode);
         ::chmod(home.c_str(), c.FolderMode);
@@ -487,12 +494,88 @@ TEST_F(VisHost, VisIniThatCannotBeReplacedIsReportedOnceAndKeptWhole)
         Messages().VerifyAndClear();
         ::chmod(home.c_str(), 0755);
         ::chmod(ini.c_str(), 0644);
-        EXPECT_EQ(ReadAll(ini), old);
+        EXPECT_EQ(ReadAll(ini), c.Old);
         std::size_t files = 0;
         for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(home))
             ++files;
         EXPECT_EQ(files, 3u) << "vis.ini and the two plug-in folders, no copy left";
     }
+}
+
+// A tmpfs of SIZE bytes mounted on a folder while it lives, hiding what the folder holds.
+class TSmallFileSystem {
+public:
+    TSmallFileSystem(const std::string& Folder, std::uintmax_t Size) : folder_(Folder)
+    {
+        mounted_ = ::mount("tmpfs", Folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, ("size=" + std::to_string(Size)).c_str()) == 0;
+        error_ = mounted_ ? "" : std::strerror(errno);
+    }
+    ~TSmallFileSystem()
+    {
+        if (mounted_)
+            ::umount2(folder_.c_str(), MNT_DETACH);
+    }
+    bool Mounted() const { return mounted_; }
+    const std::string& Error() const { return error_; }
+
+    std::size_t BlockSize() const
+    {
+        struct statvfs fs {};
+        ::statvfs(folder_.c_str(), &fs);
+        return fs.f_bsize;
+    }
+    // Fills the file system with the file PATH until one block is left free.
+    static void LeaveOneBlock(const std::string& Path)
+    {
+        const int fd = ::open(Path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const std::string block(4096, 'f');
+        while (::write(fd, block.data(), block.size()) > 0) {
+        }
+        struct statvfs fs {};
+        ::fstatvfs(fd, &fs);
+        EXPECT_EQ(::ftruncate(fd, ::lseek(fd, 0, SEEK_END) - static_cast<off_t>(fs.f_bsize)), 0);
+        ::close(fd);
+        ::statvfs(Path.c_str(), &fs);
+        EXPECT_EQ(fs.f_bavail, 1u);
+    }
+
+private:
+    std::string folder_;
+    bool mounted_;
+    std::string error_;
+};
+
+// A plug-in that ignores its write errors cuts its settings when the disk fills while it writes
+// them; its copy then never replaces vis.ini. With room again, its settings are written whole.
+TEST_F(VisHost, ACopyCutByAFullFileSystemNeverReplacesVisIni)
+{
+    // The program folder on a file system with room for the probe and 64 KiB more.
+    const std::string home = folders.Home().path();
+    TSmallFileSystem disk(home, std::filesystem::file_size(std::string(PROBE_DIR) + "/vis_probe.svp") + (64 << 10));
+    if (!disk.Mounted())
+        GTEST_SKIP() << "no tmpfs can be mounted here (" << disk.Error() << "), so no file system fills up";
+    CurrentVisPluginPath = folders.AddProbe("VisPlugins", "vis_probe.svp");
+    folders.VisProbe(CurrentVisPluginPath);
+    StartVisPlugin();
+    ASSERT_TRUE(VisPluginRunning());
+    const std::string ini = VisIniFile();
+    // The old file ends ten bytes short of its block; the one block left takes its copy, so the
+    // probe's settings are cut after ten bytes.
+    const std::size_t block = disk.BlockSize();
+    const std::string old = "[Other]\r\nKey=" + std::string(block - 10 - 15, '1') + "\r\n";
+    ASSERT_EQ(old.size(), block - 10);
+    ASSERT_TRUE(WriteFileAtomically(ini, old));
+    TSmallFileSystem::LeaveOneBlock(home + "/filler");
+    Messages().Expect(ApplicationTitle(), "Cannot write the visualisation settings file " + ini + ": No space left on device");
+    Stop();
+    Messages().VerifyAndClear();
+    EXPECT_EQ(ReadAll(ini), old);
+    EXPECT_FALSE(FileExists(TemporaryFileName(ini)));
+
+    ::unlink((home + "/filler").c_str());
+    StartVisPlugin();
+    Stop();
+    EXPECT_EQ(ReadAll(ini), old + "[Probe]\r\nSaved=1\r\n");
 }
 
 }  // namespace

@@ -162,6 +162,27 @@ TEST_F(PreferencesDialog, ProgramTextPagesAndWhatsNew)
     EXPECT_EQ(dialog->WhatsNewMemo->Lines().size(), 2u);
 }
 
+// Texts from beside the program and from skins are read only up to their bound.
+TEST_F(PreferencesDialog, TextFilesLargerThanTheirBoundAreNotRead)
+{
+    const std::string large = "line\r\n" + std::string(MaxOutsideTextFileSize, 'x');
+    home.write("What's New.txt", "v1.3\r\n");
+    Open(dialog->TabSheet4);
+    home.write("What's New.txt", large);
+    Messages().Expect("Quorvel Audio Player v1.3", "Cannot open file " + home.path() + "/What's New.txt. File too large");
+    dialog->PageControl1->SetActivePage(dialog->TabSheet1);
+    dialog->PageControl1->SetActivePage(dialog->TabSheet4);
+    EXPECT_EQ(dialog->WhatsNewMemo->Lines(), std::vector<std::string>{"v1.3"});
+
+    CopyDefaultSkin("Blue");
+    home.write("skins/Blue/Readme.txt", large);
+    dialog->PageControl1->SetActivePage(dialog->TabSheet3);
+    Choose(*dialog->ListBox2, 0);
+    dialog->ListBox2Click(dialog->ListBox2);
+    EXPECT_EQ(dialog->SkinNameLabel->Caption(), "Blue");
+    EXPECT_EQ(dialog->RichEdit1->Lines(), std::vector<std::string>{"No comment found."});
+}
+
 TEST_F(PreferencesDialog, TheSkinsPageListsEveryEntryAndDescribesTheSelectedSkin)
 {
     CopyDefaultSkin("Blue");

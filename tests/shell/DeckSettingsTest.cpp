@@ -2,6 +2,7 @@
 
 #include "platform/Conversions.h"
 #include "platform/Paths.h"
+#include "platform/TextFile.h"
 
 #include "TempDir.h"
 
@@ -133,4 +134,35 @@ TEST_F(DeckSettings, AShortFileFailsAtItsEndKeepingWhatWasRead)
         EXPECT_STREQ(e.what(), "List index out of bounds (53)");
     }
     EXPECT_EQ(b.SavedSkinName, "Read Before");
+}
+
+// Every string field is one line of the file: a value with a line break is never stored, and
+// the file keeps its 54 lines with the value held before.
+TEST_F(DeckSettings, AValueWithALineBreakKeepsTheFieldAndTheFileItsLines)
+{
+    const struct {
+        int index;
+        TSettingsString TDeckSettingsBlock::*field;
+    } fields[] = {{2, &TDeckSettingsBlock::SavedSkinsFolder},   {3, &TDeckSettingsBlock::SavedSkinName},
+                  {4, &TDeckSettingsBlock::SavedSongsFolder},   {51, &TDeckSettingsBlock::SavedVisPluginFile},
+                  {52, &TDeckSettingsBlock::SavedDSPPluginFile}};
+    for (const auto& f : fields) {
+        for (const char* broken : {"/m/new\nname", "/m/new\rname", "/m/new\r\n", "\n"}) {
+            TDeckSettingsBlock b;
+            b.ResetSomeGeneralPurposeVariables();
+            b.*f.field = "/m/before";
+            b.*f.field = broken;
+            EXPECT_EQ(b.*f.field, "/m/before") << f.index;
+            b.SetSavedSettingsINIStrings();
+            TempDir dir;
+            ASSERT_TRUE(WriteTextLines(dir.file("q.ini"), b.SettingsList));
+            std::vector<std::string> lines;
+            ASSERT_EQ(ReadTextLines(dir.file("q.ini"), lines), TextReadResult::Ok);
+            ASSERT_EQ(lines.size(), 54u) << f.index;
+            EXPECT_EQ(lines[std::size_t(f.index)], "/m/before");
+            TDeckSettingsBlock read;
+            read.SettingsList = lines;
+            EXPECT_NO_THROW(read.GetSavedSettingsINIStrings());
+        }
+    }
 }
