@@ -27,8 +27,8 @@ const EQPresetsRecord PredefinedPresets[PredefinedPresetCount] = {
     {"Full Treble (Predefined)", 50, {12, 12, 12, 12, 33, 64, 86, 100, 100, 100}},
 };
 
-// False while the presets file exists but could not be read: it is then never replaced.
-bool PresetsFileWritable = true;
+// Why the presets file is never replaced (it could not be read or copied); empty when it may be.
+std::string PresetsFileKept;
 
 void ShowPresetsFileError(const std::string& error)
 {
@@ -46,7 +46,7 @@ void RebuildPresetsFile(const std::string& Path, std::vector<std::string>& List)
 {
     InitAllPresets();
     SaveUserPresetsToList(List);
-    if (PresetsFileWritable)
+    if (PresetsFileKept.empty())
         WritePresetsFile(Path, List);
 }
 
@@ -137,7 +137,7 @@ void LoadUserPresetsFromList(const std::vector<std::string>& List)
 void LoadUserPresetsFile(const std::string& Path, std::vector<std::string>& List)
 {
     const TextReadResult read = ReadTextLines(Path, List);
-    PresetsFileWritable = read != TextReadResult::Unreadable;
+    PresetsFileKept = read == TextReadResult::Unreadable ? UnreadableFileKeptError(Path) : std::string();
     if (read != TextReadResult::Ok)
         RebuildPresetsFile(Path, List);
     try {
@@ -145,10 +145,7 @@ void LoadUserPresetsFile(const std::string& Path, std::vector<std::string>& List
     } catch (const std::exception&) {
         ShowMessage("Invalid " + Path);
         ShowMessage("Press any key to Recreate: \r" + Path);
-        // The damaged file is replaced only once a copy of it is kept.
-        std::string bytes;
-        PresetsFileWritable =
-            ReadFileBytes(Path, bytes) == TextReadResult::Ok && WriteFileAtomically(Path + ".bak", bytes);
+        BackUpDamagedFile(Path, PresetsFileKept);
         RebuildPresetsFile(Path, List);
         LoadUserPresetsFromList(List);
     }
@@ -157,8 +154,8 @@ void LoadUserPresetsFile(const std::string& Path, std::vector<std::string>& List
 void SaveUserPresetsFile(const std::string& Path, std::vector<std::string>& List)
 {
     SaveUserPresetsToList(List);
-    if (PresetsFileWritable)
+    if (PresetsFileKept.empty())
         WritePresetsFile(Path, List);
     else
-        ShowPresetsFileError(UnreadableFileKeptError(Path));
+        ShowPresetsFileError(PresetsFileKept);
 }

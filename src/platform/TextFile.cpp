@@ -262,3 +262,12 @@ std::string UnreadableFileKeptError(const std::string& path)
 {
     return path + ": it could not be read when the player started, so it is kept as it is";
 }
+
+bool BackUpDamagedFile(const std::string& path, std::string& keptError)
+{
+    std::string bytes, error = path + ": it cannot be read";
+    if (ReadFileBytes(path, bytes) == TextReadResult::Ok && WriteFileAtomically(path + ".bak", bytes, &error))
+        return true;
+    keptError = path + ": it was damaged and could not be copied (" + error + "), so it is kept as it is";
+    return false;
+}

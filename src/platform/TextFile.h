@@ -45,3 +45,6 @@ bool WriteTextLines(const std::string& path, const std::vector<std::string>& lin
                     std::string* error = nullptr);
 // Why a file that existed but could not be read is not written: it is kept as it is.
 std::string UnreadableFileKeptError(const std::string& path);
+// Copies a damaged file to "<path>.bak" before it is replaced. When the copy cannot be made,
+// says in keptError why the file is kept as it is and returns false.
+bool BackUpDamagedFile(const std::string& path, std::string& keptError);

@@ -190,12 +190,8 @@ void TDeckForm::LoadSettingsFile()
         ShowMessage("Press any key to Recreate :\r" + path);
         ResetSomeGeneralPurposeVariables();
         SetSavedSettingsINIStrings();
-        // The damaged file is replaced only once its copy is kept beside it.
-        std::string bytes, error = path + ": it cannot be read";
-        if (ReadFileBytes(path, bytes) == TextReadResult::Ok && WriteFileAtomically(path + ".bak", bytes, &error))
+        if (BackUpDamagedFile(path, SettingsFileKept))
             WriteSettingsFile();
-        else
-            SettingsFileKept = path + ": it was damaged and could not be copied (" + error + "), so it is kept as it is";
         GetSavedSettingsINIStrings();
     }
 }

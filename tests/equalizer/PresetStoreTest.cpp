@@ -182,6 +182,24 @@ TEST_F(PresetStore, AFileThatCannotBeReadIsNeverReplaced)
     EXPECT_FALSE(std::filesystem::exists(path + ".bak"));
 }
 
+TEST_F(PresetStore, ADamagedFileWhoseCopyCannotBeWrittenIsKeptAndSaysWhy)
+{
+    dir.write("quorvel.eqp", "not a presets file\r\n");
+    std::filesystem::create_directory(path + ".bak");
+    Messages().Expect(ApplicationTitle(), "Invalid " + path);
+    Messages().Expect(ApplicationTitle(), "Press any key to Recreate: \r" + path);
+    LoadUserPresetsFile(path, list);
+    Messages().VerifyAndClear();
+    ExpectEmptyUserSlots();
+    EXPECT_EQ(ReadAll(path), "not a presets file\r\n");
+
+    Messages().Expect(ApplicationTitle(), "Cannot write the presets file " + path +
+                                              ": it was damaged and could not be copied (" + path +
+                                              ".bak: Is a directory), so it is kept as it is");
+    SaveUserPresetsFile(path, list);
+    EXPECT_EQ(ReadAll(path), "not a presets file\r\n");
+}
+
 TEST_F(PresetStore, ApplyingAPresetKeepsTheSlidersInRangeAndReadingTakesThemBack)
 {
     const EQPresetsRecord wild{"wild", 150, {-20, 0, 100, 101, 50, 50, 50, 50, 50, 99}};
