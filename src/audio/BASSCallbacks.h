@@ -1,7 +1,8 @@
 #pragma once
 // The sound processing attached to the playing song's channel: the equalizer, the automatic
-// volume and the DSP plug-in bridge run on the library's mixing thread, on blocks of 16-bit
-// interleaved stereo frames at 44100 Hz; the record callback keeps the recording running.
+// volume and the DSP plug-in bridge run on the library's mixing thread (the bridge hands the
+// plug-in's call to a DSP thread), on blocks of 16-bit interleaved stereo frames at 44100 Hz;
+// the record callback keeps the recording running.
 // What a callback reads is guarded by the filter bank's lock or the bridge's, atomic, or written
 // only while the callback is detached (attaching and removing go through the library's lock, and
 // a removal waits for a running callback).
@@ -60,7 +61,8 @@ inline constexpr auto DSPCallLimit = std::chrono::seconds(2);
 // Sets CurrentDSPModule, the module the plug-in bridge runs; once it returns, no call of the
 // previous module runs or starts, except one that has not returned within DSPCallWait: its
 // thread is left inside it. Returns the module of a call so left since the last change (here,
-// by a withdrawal or at shut-down), which must then never be quit nor its library freed; else null.
+// by a withdrawal or by the shut-down), which must then never be quit nor its library freed;
+// else null.
 DSPPluginModule* SetCurrentDSPModule(DSPPluginModule* Module);
 // Why the bridge withdrew a module.
 enum TDSPWithdrawal { dwFaulted, dwUnresponsive };
