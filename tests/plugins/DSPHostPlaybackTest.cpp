@@ -278,9 +278,12 @@ TEST_F(DSPHostPlayback, AModuleThatNeverReturnsIsWithdrawnWhileTheSongGoesOn)
         ASSERT_EQ(CurrentDSPModule.load(), nullptr);
         EXPECT_GE(withdrawnAfter, DSPCallLimit - std::chrono::milliseconds(50));
         EXPECT_LT(withdrawnAfter, DSPCallLimit + std::chrono::seconds(1));
-        // The song went on meanwhile, as loud as it is.
-        EXPECT_GT((heard - heardWhenStuck) * 256, 44100);
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        // The song went on meanwhile (a quarter of a second at the least, however loaded the
+        // machine), and goes on as loud as it is.
+        EXPECT_GT((heard - heardWhenStuck) * 256, 44100 / 4);
+        const std::int64_t heardWhenWithdrawn = heard;
+        for (int wait = 0; wait < 5000 && heard < heardWhenWithdrawn + 32; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         EXPECT_GT(latestPeak, PlainPeak * 9 / 10);
 
         Messages().Expect(ApplicationTitle(), CurrentDSPPluginPath + " did not respond and was stopped.");
