@@ -8,26 +8,29 @@
 #include "plugins/WinAmpDSPPlugin_API.h"
 
 #include <algorithm>
+#include <pthread.h>
+
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <thread>
+#include <utility>
 
 TAutoVolumeState AutoVolumeState;
 HDSP EQDSPHandle = 0;
 HDSP AutoVolumeDSPHandle = 0;
 HDSP DSPPluginDSPHandle = 0;
-void (*DSPModuleWithdrawn)(DSPPluginModule* Module) = nullptr;
+void (*DSPModuleWithdrawn)(DSPPluginModule* Module, TDSPWithdrawal Reason) = nullptr;
 
 namespace {
 
 constexpr DWORD FrameBytes = 4;  // a 16-bit stereo frame
 constexpr int BlockBits = 16;
 constexpr int BlockChannels = 2;
-
-std::unique_ptr<unsigned char[]> DSPWorkBuffer;
 
 // The channel an attachment was made on, so that it is removed from there.
 struct TAttachment {
@@ -62,63 +65,181 @@ void Attach(TAttachment& Attachment, HDSP& Handle, DSPPROC* Proc, void (*Prepare
 
 void ResetAutoVolume(std::int32_t Window) { AutoVolumeState = {1.0, Window, 0, 0, 0}; }
 
-// Held by the bridge while it runs a module, and by whoever changes the module.
-std::mutex DSPBridgeMutex;
-int DSPFaultsInRow = 0;  // guarded by DSPBridgeMutex
-
 struct TModifySamplesCall {
     DSPPluginModule* Module;
+    unsigned char* Buffer;
     std::int32_t Frames;
-    std::int32_t Returned;
+    std::int32_t Rate;
 };
 
+// Its result is not used.
 void CallModifySamples(void* Context)
 {
-    auto& call = *static_cast<TModifySamplesCall*>(Context);
+    const auto& call = *static_cast<const TModifySamplesCall*>(Context);
     try {
-        call.Returned = call.Module->ModifySamples(call.Module, DSPWorkBuffer.get(), call.Frames, BlockBits,
-                                                   BlockChannels, OutputSamplingRate);
+        call.Module->ModifySamples(call.Module, call.Buffer, call.Frames, BlockBits, BlockChannels, call.Rate);
     } catch (...) {
-        call.Returned = call.Frames;
     }
 }
 
-// Hands BYTES bytes of whole frames to the module through the work buffer, which has room for
-// twice as many frames. The frames the module returns replace the block; past them it is silent.
-// False when the module faulted; the block is then left as it was.
-bool RunDSPModule(DSPPluginModule* Module, unsigned char* Block, DWORD Bytes)
+// The DSP thread: runs one ModifySamples call at a time on its own work buffer for the mixing
+// thread. The thread and the buffer share one state, so that a thread left inside a call that
+// does not return keeps all it touches.
+class TDSPWorker {
+public:
+    TDSPWorker() : state_(std::make_shared<TState>()), thread_([state = state_] { Serve(*state); }) {}
+    ~TDSPWorker() { End(); }
+    TDSPWorker(const TDSPWorker&) = delete;
+    TDSPWorker& operator=(const TDSPWorker&) = delete;
+
+    // Free for the mixing thread while no call runs.
+    unsigned char* Buffer() { return state_->Buffer.get(); }
+    enum TResult { wrDone, wrFaulted, wrLate };
+    // Runs the call on the buffer's first Frames frames and waits at most DSPCallWait for it.
+    TResult Run(DSPPluginModule* Module, std::int32_t Frames)
+    {
+        TState& s = *state_;
+        std::unique_lock lock(s.Mutex);
+        s.Call = {Module, s.Buffer.get(), Frames, OutputSamplingRate};
+        s.Pending = s.Busy = true;
+        s.Since = std::chrono::steady_clock::now();
+        s.Changed.notify_all();
+        if (!s.Changed.wait_for(lock, DSPCallWait, [&] { return !s.Busy; }))
+            return wrLate;
+        return s.Faulted ? wrFaulted : wrDone;
+    }
+    bool Busy()
+    {
+        std::lock_guard lock(state_->Mutex);
+        return state_->Busy;
+    }
+    // Leaves the thread to a call that has not returned for Limit or longer: the call's module,
+    // or null when none has.
+    DSPPluginModule* LeaveCall(std::chrono::steady_clock::duration Limit)
+    {
+        std::lock_guard lock(state_->Mutex);
+        if (!thread_.joinable() || !state_->Busy || std::chrono::steady_clock::now() - state_->Since < Limit)
+            return nullptr;
+        state_->Ending = true;
+        thread_.detach();
+        return state_->Call.Module;
+    }
+    // Ends the thread, or leaves it to a call still running: the module of that call, or null.
+    DSPPluginModule* End()
+    {
+        if (DSPPluginModule* left = LeaveCall(std::chrono::steady_clock::duration::zero()))
+            return left;
+        if (!thread_.joinable())
+            return nullptr;
+        {
+            std::lock_guard lock(state_->Mutex);
+            state_->Ending = true;
+            state_->Changed.notify_all();
+        }
+        thread_.join();
+        return nullptr;
+    }
+
+private:
+    struct TState {
+        std::mutex Mutex;
+        std::condition_variable Changed;
+        const std::unique_ptr<unsigned char[]> Buffer = std::make_unique<unsigned char[]>(DSPWorkBufferSize);
+        TModifySamplesCall Call{};
+        bool Pending = false;  // handed, not yet taken
+        bool Busy = false;     // handed, not yet returned
+        bool Faulted = false;
+        bool Ending = false;
+        std::chrono::steady_clock::time_point Since;
+    };
+
+    static void Serve(TState& s)
+    {
+        pthread_setname_np(pthread_self(), "quorvel-dsp");
+        std::unique_lock lock(s.Mutex);
+        for (;;) {
+            s.Changed.wait(lock, [&] { return s.Pending || s.Ending; });
+            if (s.Ending)
+                return;
+            s.Pending = false;
+            TModifySamplesCall call = s.Call;
+            lock.unlock();
+            const bool done = RunGuarded(CallModifySamples, &call);
+            lock.lock();
+            s.Faulted = !done;
+            s.Busy = false;
+            s.Changed.notify_all();
+        }
+    }
+
+    std::shared_ptr<TState> state_;
+    std::thread thread_;
+};
+
+// Held by the bridge while it hands a block to the DSP thread, and by whoever changes the module.
+std::mutex DSPBridgeMutex;
+// Guarded by DSPBridgeMutex: the DSP thread (while the work buffer is wanted, except after one
+// was left inside a call until the next change), the faults in a row, and the module of a call
+// left running since the last change.
+std::unique_ptr<TDSPWorker> DSPWorker;
+bool DSPWorkerWanted = false;
+int DSPFaultsInRow = 0;
+DSPPluginModule* DSPModuleLeft = nullptr;
+
+// Lets go of the DSP thread once it ended or was left inside a call of LEFT (null: none).
+void DropDSPWorker(DSPPluginModule* Left)
 {
-    TModifySamplesCall call{Module, static_cast<std::int32_t>(Bytes / FrameBytes), 0};
-    std::memcpy(DSPWorkBuffer.get(), Block, Bytes);
-    if (!RunGuarded(CallModifySamples, &call))
-        return false;
-    const DWORD kept = static_cast<DWORD>(std::clamp(call.Returned, 0, call.Frames)) * FrameBytes;
-    std::memcpy(Block, DSPWorkBuffer.get(), kept);
-    std::memset(Block + kept, 0, Bytes - kept);
-    return true;
+    DSPWorker.reset();
+    if (Left)
+        DSPModuleLeft = Left;
 }
 
-// After a run of faults the module is withdrawn: the bridge no longer calls it.
-void CountDSPFault(DSPPluginModule* Module, bool Faulted)
+// The bridge no longer calls the module; the GUI thread is told.
+void WithdrawDSPModule(DSPPluginModule* Module, TDSPWithdrawal Reason)
 {
-    DSPFaultsInRow = Faulted ? DSPFaultsInRow + 1 : 0;
-    if (DSPFaultsInRow < PluginFaultLimit)
-        return;
     DSPFaultsInRow = 0;
     CurrentDSPModule.store(nullptr, std::memory_order_release);
     if (DSPModuleWithdrawn)
-        DSPModuleWithdrawn(Module);
+        DSPModuleWithdrawn(Module, Reason);
+}
+
+// Hands BYTES bytes of whole frames to the module through the work buffer, which has room for
+// twice as many frames, and copies as many bytes back whatever the module returns. A block
+// whose call faulted or is late is left as it was.
+TDSPWorker::TResult RunDSPModule(DSPPluginModule* Module, unsigned char* Block, DWORD Bytes)
+{
+    std::memcpy(DSPWorker->Buffer(), Block, Bytes);
+    const TDSPWorker::TResult result = DSPWorker->Run(Module, static_cast<std::int32_t>(Bytes / FrameBytes));
+    if (result == TDSPWorker::wrDone)
+        std::memcpy(Block, DSPWorker->Buffer(), Bytes);
+    return result;
+}
+
+// After a run of faults the module is withdrawn.
+void CountDSPFault(DSPPluginModule* Module, bool Faulted)
+{
+    DSPFaultsInRow = Faulted ? DSPFaultsInRow + 1 : 0;
+    if (DSPFaultsInRow >= PluginFaultLimit)
+        WithdrawDSPModule(Module, dwFaulted);
 }
 
 }  // namespace
 
 void AllocateDSPWorkBuffer()
 {
-    if (!DSPWorkBuffer)
-        DSPWorkBuffer = std::make_unique<unsigned char[]>(DSPWorkBufferSize);
+    std::lock_guard lock(DSPBridgeMutex);
+    DSPWorkerWanted = true;
+    if (!DSPWorker)
+        DSPWorker = std::make_unique<TDSPWorker>();
 }
 
-void FreeDSPWorkBuffer() { DSPWorkBuffer.reset(); }
+void FreeDSPWorkBuffer()
+{
+    std::lock_guard lock(DSPBridgeMutex);
+    DSPWorkerWanted = false;
+    if (DSPWorker)
+        DropDSPWorker(DSPWorker->End());
+}
 
 void AutoVolumeProcess(TAutoVolumeState& State, std::int16_t* Samples, std::size_t Count)
 {
@@ -181,24 +302,41 @@ void AutoVolumeDSPProc(HDSP, DWORD, void* Buffer, DWORD Length, DWORD)
 void DSPPluginDSPProc(HDSP, DWORD, void* Buffer, DWORD Length, DWORD)
 {
     std::lock_guard lock(DSPBridgeMutex);
-    // Pieces of at most half the work buffer, so a module may return twice the frames.
+    // Pieces of at most half the work buffer: a module may write twice the frames it is given.
     constexpr DWORD piece = DSPWorkBufferSize / 2 / FrameBytes * FrameBytes;
     auto* block = static_cast<unsigned char*>(Buffer);
     for (DWORD offset = 0; Length - offset >= FrameBytes;) {
         DSPPluginModule* module = CurrentDSPModule.load(std::memory_order_acquire);
-        if (!module || !module->ModifySamples || !DSPWorkBuffer)
+        if (!module || !module->ModifySamples || !DSPWorker)
+            return;
+        // The song goes on without a module whose call has not returned.
+        if (DSPPluginModule* left = DSPWorker->LeaveCall(DSPCallLimit)) {
+            DropDSPWorker(left);
+            WithdrawDSPModule(left, dwUnresponsive);
+            return;
+        }
+        if (DSPWorker->Busy())
             return;
         const DWORD bytes = std::min(piece, (Length - offset) / FrameBytes * FrameBytes);
-        CountDSPFault(module, !RunDSPModule(module, block + offset, bytes));
+        const TDSPWorker::TResult result = RunDSPModule(module, block + offset, bytes);
+        if (result == TDSPWorker::wrLate)
+            return;
+        CountDSPFault(module, result == TDSPWorker::wrFaulted);
         offset += bytes;
     }
 }
 
-void SetCurrentDSPModule(DSPPluginModule* Module)
+DSPPluginModule* SetCurrentDSPModule(DSPPluginModule* Module)
 {
     std::lock_guard lock(DSPBridgeMutex);
+    if (DSPWorker)
+        if (DSPPluginModule* left = DSPWorker->LeaveCall(std::chrono::steady_clock::duration::zero()))
+            DropDSPWorker(left);
+    if (Module && DSPWorkerWanted && !DSPWorker)
+        DSPWorker = std::make_unique<TDSPWorker>();
     DSPFaultsInRow = 0;
     CurrentDSPModule.store(Module, std::memory_order_release);
+    return std::exchange(DSPModuleLeft, nullptr);
 }
 
 BOOL BassRecordProc(void*, DWORD, DWORD) { return 1; }

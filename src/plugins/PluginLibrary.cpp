@@ -165,6 +165,8 @@ void PostToGUIThread(std::function<void()> Work)
 
 void ReportWithdrawnPlugin(const std::string& Path) { ShowMessage(Path + " failed too often and was stopped."); }
 
+void ReportUnresponsivePlugin(const std::string& Path) { ShowMessage(Path + " did not respond and was stopped."); }
+
 void* PluginSymbol(void* Handle, const char* Name) { return Handle ? ::dlsym(Handle, Name) : nullptr; }
 
 bool PluginOwnsAddress(const void* Export, const void* Address)

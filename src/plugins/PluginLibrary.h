@@ -23,8 +23,10 @@ void ClosePluginLibrary(void* Handle);
 // Runs Work on the GUI thread's event loop, from any thread; dropped when no plug-in library was
 // opened while an application existed.
 void PostToGUIThread(std::function<void()> Work);
-// The one message for a plug-in that was stopped because it kept faulting.
+// The one message for a plug-in that was stopped because it kept faulting, and the one for a
+// plug-in that was stopped because a call into it did not return.
 void ReportWithdrawnPlugin(const std::string& Path);
+void ReportUnresponsivePlugin(const std::string& Path);
 // The export of that name, or null.
 void* PluginSymbol(void* Handle, const char* Name);
 // True when Address lies inside the object of the library that holds Export.

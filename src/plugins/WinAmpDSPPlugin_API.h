@@ -19,7 +19,7 @@ struct DSPPluginModule {
     void* DllInstance;   // written by the host before Init
     void (*Config)(DSPPluginModule* Module);
     std::int32_t (*Init)(DSPPluginModule* Module);  // 0 = success
-    // Processes SampleCount frames in place; returns the frames it leaves.
+    // Processes SampleCount frames in place; the host does not use the result.
     std::int32_t (*ModifySamples)(DSPPluginModule* Module, void* Samples, std::int32_t SampleCount,
                                   std::int32_t BitsPerSample, std::int32_t Channels, std::int32_t SampleRate);
     void (*Quit)(DSPPluginModule* Module);

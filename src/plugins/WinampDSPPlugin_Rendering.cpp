@@ -23,8 +23,12 @@ std::array<std::string, MaxDSPModules> QueriedDSPModuleNames;
 namespace {
 
 void* DSPLibrary = nullptr;
+std::string DSPLibraryPath;   // the file DSPLibrary was loaded from
 DSPPluginHeader DSPHeader{};  // checked copy; valid while DSPLibrary is loaded
 const void* DSPExport = nullptr;
+// A module of the loaded library that the engine left inside a call that did not return: it is
+// never quit, and the library is never freed, since that thread may still run its code.
+DSPPluginModule* UnresponsiveDSPModule = nullptr;
 
 // "dsp_*.so", any letter case.
 bool IsDSPPluginFileName(const std::string& FileName)
@@ -70,18 +74,30 @@ DSPPluginModule* CheckedModule(const DSPPluginHeader& Header, const void* Export
 
 void PublishEnabled() { DSPPluginEnabled = DSPModuleInitialised; }
 
-// The bridge gave up on a module that kept faulting: the plug-in is stopped as the
-// preferences' stop command does, unless it changed meanwhile.
-void StopWithdrawnDSPModule(DSPPluginModule* Module)
+// Hands MODULE to the engine. A module the engine had to leave inside a call is noted, and the
+// user told once, after the operation under way.
+void PublishDSPModule(DSPPluginModule* Module)
 {
-    PostToGUIThread([Module] {
+    if (DSPPluginModule* left = SetCurrentDSPModule(Module)) {
+        UnresponsiveDSPModule = left;
+        PostToGUIThread([path = DSPLibraryPath] { ReportUnresponsivePlugin(path); });
+    }
+}
+
+// The bridge gave up on a module that kept faulting or did not return: the plug-in is stopped
+// as the preferences' stop command does, unless it changed meanwhile. The stop tells of a module
+// that did not return.
+void StopWithdrawnDSPModule(DSPPluginModule* Module, TDSPWithdrawal Reason)
+{
+    PostToGUIThread([Module, Reason] {
         if (!DSPRunning || SelectedDSPModule != Module)
             return;
-        const std::string path = CurrentDSPPluginPath;
+        const std::string path = DSPLibraryPath;
         if (DSPPluginEnabled)
             AudioRemoveDSPPlugin();
         StopDSP();
-        ReportWithdrawnPlugin(path);
+        if (Reason == dwFaulted)
+            ReportWithdrawnPlugin(path);
     });
 }
 
@@ -93,6 +109,7 @@ void LoadDSPPlugin()
     DSPResult = false;
     DSPModuleInitialised = false;
     DSPLibrary = OpenDSPPluginLibrary(CurrentDSPPluginPath);
+    DSPLibraryPath = CurrentDSPPluginPath;
     const TWinampDSPGetHeader2 getHeader = GetHeaderOf(DSPLibrary);
     std::string description;
     if (!getHeader || !CheckedHeader(getHeader, DSPHeader, description)) {
@@ -131,7 +148,7 @@ void QueryDSPPlugin()
 void SelectDSPModule(std::int32_t Index, void* ParentWindow)
 {
     // A module reaches the engine only once its Init succeeded.
-    SetCurrentDSPModule(nullptr);
+    PublishDSPModule(nullptr);
     SelectedDSPModule = DSPLibrary ? CheckedModule(DSPHeader, DSPExport, Index) : nullptr;
     if (!SelectedDSPModule)
         return;
@@ -148,7 +165,7 @@ void InitDSPModule()
         SelectedDSPModule->Init(SelectedDSPModule) == 0) {
         DSPModuleInitialised = true;
         DSPResult = true;
-        SetCurrentDSPModule(SelectedDSPModule);
+        PublishDSPModule(SelectedDSPModule);
     }
     PublishEnabled();
 }
@@ -168,8 +185,8 @@ void QuitDSPModule()
 {
     DSPResult = false;
     if (DSPModuleInitialised && SelectedDSPModule) {
-        SetCurrentDSPModule(nullptr);
-        if (SelectedDSPModule->Quit)
+        PublishDSPModule(nullptr);
+        if (SelectedDSPModule->Quit && SelectedDSPModule != UnresponsiveDSPModule)
             SelectedDSPModule->Quit(SelectedDSPModule);
         DSPModuleInitialised = false;
         DSPResult = true;
@@ -181,15 +198,17 @@ void UnloadDSPPlugin()
 {
     if (DSPLibrary) {
         QuitDSPModule();
-        SetCurrentDSPModule(nullptr);
-        ClosePluginLibrary(DSPLibrary);
+        PublishDSPModule(nullptr);
+        if (!UnresponsiveDSPModule)
+            ClosePluginLibrary(DSPLibrary);
     }
     DSPModuleInitialised = false;
     DSPLibrary = nullptr;
     DSPHeader = {};
     DSPExport = nullptr;
     SelectedDSPModule = nullptr;
-    SetCurrentDSPModule(nullptr);
+    PublishDSPModule(nullptr);
+    UnresponsiveDSPModule = nullptr;
     DSPPluginEnabled = false;
 }
 

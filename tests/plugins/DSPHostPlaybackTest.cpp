@@ -1,9 +1,11 @@
 // The DSP host with the engine: a started module processes the playing song's sound through
-// the engine's bridge, starting, changing and stopping while the mixer runs is safe, and a
-// module that faults is passed over and, faulting on and on, stopped.
+// the engine's bridge, starting, changing and stopping while the mixer runs is safe, a module
+// that faults is passed over and, faulting on and on, stopped, and one whose call never returns
+// holds up neither the song nor the GUI thread.
 #include "plugins/WinampDSPPlugin_Rendering.h"
 
 #include "audio/BASSApi.h"
+#include "audio/BASSCallbacks.h"
 #include "audio/KestrovanAudioApi.h"
 #include "platform/FaultGuard.h"
 #include "platform/MessageService.h"
@@ -21,9 +23,14 @@
 
 #include <csignal>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -59,6 +66,8 @@ protected:
     }
     void TearDown() override
     {
+        if (mixer.joinable())
+            StopMixer();
         AudioRemoveDSPPlugin();
         StopDSP();
         AudioFreeAPI();
@@ -69,12 +78,19 @@ protected:
     static constexpr std::int64_t Ahead = 2205;
 
     // Runs the mixer on a thread of its own, a block of 256 frames after each Pause, until
-    // StopMixer.
+    // StopMixer; counts the frames heard and keeps the loudest sample of the latest 4096.
     void StartMixer(std::chrono::microseconds Pause = std::chrono::microseconds(500))
     {
+        mixerDone = false;
         mixer = std::thread([this, Pause] {
+            int loudest = 0;
             while (!mixerDone) {
-                sink->Advance(256);
+                for (const std::int16_t sample : sink->Advance(256))
+                    loudest = std::max(loudest, std::abs(static_cast<int>(sample)));
+                if (++heard % 16 == 0) {
+                    latestPeak = loudest;
+                    loudest = 0;
+                }
                 std::this_thread::sleep_for(Pause);
             }
         });
@@ -97,7 +113,68 @@ protected:
     std::shared_ptr<audiolib::TManualSink> sink;
     std::thread mixer;
     std::atomic<bool> mixerDone{false};
+    std::atomic<std::int64_t> heard{0};  // blocks of 256 frames
+    std::atomic<int> latestPeak{0};
 };
+
+// The sine's peak is half scale: a block at about that is heard as it was, not halved.
+constexpr int PlainPeak = 16384;
+
+// Holds the probe's ModifySamples until destroyed, or for ten seconds at most: without the
+// bounded hand-off the GUI thread would wait for it, and the test then fails instead of hanging.
+class THeldModule {
+public:
+    explicit THeldModule(TDSPProbeState& Probe) : probe_(Probe)
+    {
+        probe_.Hold = true;
+        watchdog_ = std::thread([this] {
+            std::unique_lock lock(mutex_);
+            done_.wait_for(lock, std::chrono::seconds(10), [this] { return ending_; });
+            probe_.Hold = false;
+        });
+    }
+    ~THeldModule()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            ending_ = true;
+        }
+        done_.notify_all();
+        watchdog_.join();
+        // The thread left inside the call returns and ends.
+        for (int wait = 0; wait < 5000 && probe_.InModifySamples; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    // Until the call is inside the module and the mixer has had time to give up waiting for it.
+    bool WaitUntilStuck()
+    {
+        for (int wait = 0; wait < 5000 && !probe_.InModifySamples; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        entered_ = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(DSPCallWait * 2);
+        return probe_.InModifySamples;
+    }
+    std::chrono::steady_clock::time_point Entered() const { return entered_; }
+
+private:
+    TDSPProbeState& probe_;
+    std::mutex mutex_;
+    std::condition_variable done_;
+    bool ending_ = false;
+    std::chrono::steady_clock::time_point entered_;
+    std::thread watchdog_;
+};
+
+// How long Call takes on this, the GUI, thread.
+std::chrono::milliseconds Duration(const std::function<void()>& Call)
+{
+    const auto start = std::chrono::steady_clock::now();
+    Call();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+}
+
+// Far below the bridge's hand-off wait: no engine call of the GUI thread waits for the module.
+constexpr std::chrono::milliseconds Prompt{100};
 
 TEST_F(DSPHostPlayback, AStartedModuleProcessesTheSoundUntilStopped)
 {
@@ -173,6 +250,97 @@ TEST_F(DSPHostPlayback, ChangingAModuleThatFreesItsStateWhileTheMixerRuns)
         }
     }
     StopMixer();
+}
+
+// While the module's call does not return, the deck's tick, the volume and the data fetches
+// return at once and the song plays on, unprocessed; after about DSPCallLimit the bridge lets go
+// of the module and the GUI thread stops it as the preferences' stop does, without its Quit,
+// with one message.
+TEST_F(DSPHostPlayback, AModuleThatNeverReturnsIsWithdrawnWhileTheSongGoesOn)
+{
+    TDSPProbeState& probe = folders.DSPProbe(CurrentDSPPluginPath);
+    StartDSP();
+    AudioInstallDSPPlugin();
+    StartMixer(std::chrono::milliseconds(5));  // about as fast as a device takes the song
+    {
+        THeldModule held(probe);
+        ASSERT_TRUE(held.WaitUntilStuck());
+        const std::int64_t heardWhenStuck = heard;
+        std::chrono::milliseconds slowest{0};
+        while (CurrentDSPModule.load() && std::chrono::steady_clock::now() - held.Entered() < std::chrono::seconds(5)) {
+            for (TAudioProcedure call : {AudioUpdatePosition, AudioCheckSongEnded, AudioGetCPUUsage, AudioSetVolume,
+                                         AudioGetFFTData, AudioGetLevel})
+                slowest = std::max(slowest, Duration(call));
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        const auto withdrawnAfter = std::chrono::steady_clock::now() - held.Entered();
+        EXPECT_LT(slowest, Prompt);
+        ASSERT_EQ(CurrentDSPModule.load(), nullptr);
+        EXPECT_GE(withdrawnAfter, DSPCallLimit - std::chrono::milliseconds(50));
+        EXPECT_LT(withdrawnAfter, DSPCallLimit + std::chrono::seconds(1));
+        // The song went on meanwhile (a quarter of a second at the least, however loaded the
+        // machine), and goes on as loud as it is.
+        EXPECT_GT((heard - heardWhenStuck) * 256, 44100 / 4);
+        const std::int64_t heardWhenWithdrawn = heard;
+        for (int wait = 0; wait < 5000 && heard < heardWhenWithdrawn + 32; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_GT(latestPeak, PlainPeak * 9 / 10);
+
+        Messages().Expect(ApplicationTitle(), CurrentDSPPluginPath + " did not respond and was stopped.");
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(DSPRunning);
+        EXPECT_FALSE(DSPPluginEnabled);
+        EXPECT_EQ(probe.Quits, 0);  // its thread may still run in it
+        StopMixer();
+    }
+    QCoreApplication::processEvents();
+}
+
+// The preferences' stop and the back-end's shut-down, while the module's call does not return,
+// wait for nothing; the module is not quit, and one message names it. A new start runs the
+// module on a thread of its own again.
+TEST_F(DSPHostPlayback, StoppingAModuleThatNeverReturnsWaitsForNothing)
+{
+    const struct {
+        const char* what;
+        void (*stop)();
+    } cases[] = {{"the stop command", [] {
+                      AudioRemoveDSPPlugin();
+                      StopDSP();
+                  }},
+                 {"shut-down", [] { AudioFreeAPI(); }}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TDSPProbeState& probe = folders.DSPProbe(CurrentDSPPluginPath);
+        StartDSP();
+        AudioInstallDSPPlugin();
+        StartMixer();
+        {
+            THeldModule held(probe);
+            ASSERT_TRUE(held.WaitUntilStuck());
+            const int quits = probe.Quits;
+            EXPECT_LT(Duration(c.stop), Prompt);
+            StopMixer();
+            EXPECT_LT(Duration(StopDSP), Prompt);  // after the shut-down, as a test would
+            EXPECT_FALSE(DSPRunning);
+            EXPECT_EQ(probe.Quits, quits);
+            Messages().Expect(ApplicationTitle(), CurrentDSPPluginPath + " did not respond and was stopped.");
+            QCoreApplication::processEvents();
+        }
+        Messages().VerifyAndClear();
+    }
+    // Back from the shut-down, the module runs again: a block is heard halved.
+    CurrentAudioAPI.LoadProcedure();
+    AudioLoadSong();
+    AudioPlay();
+    StartDSP();
+    AudioInstallDSPPlugin();
+    int loudest = 0;
+    for (const std::int16_t sample : sink->Advance(4096))
+        loudest = std::max(loudest, std::abs(static_cast<int>(sample)));
+    EXPECT_LT(loudest, PlainPeak * 6 / 10);
+    EXPECT_GT(loudest, PlainPeak * 4 / 10);
 }
 
 // Each fault the processor raises inside the module's code.

@@ -1,11 +1,14 @@
 // A DSP plug-in for the host's tests: three modules that record the host's calls (module 2's
-// Init fails), or records that the host must refuse (PROBE_VARIANT).
+// Init fails), or records that the host must refuse (PROBE_VARIANT). Variant 4's ModifySamples
+// never returns.
 #include "plugins/WinAmpDSPPlugin_API.h"
 
 #include "ProbeFault.h"
 #include "ProbeState.h"
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -29,6 +32,10 @@ std::int32_t Init(DSPPluginModule* module)
 std::int32_t ModifySamples(DSPPluginModule*, void* samples, std::int32_t count, std::int32_t bits, std::int32_t channels,
                            std::int32_t)
 {
+    State.InModifySamples = true;
+    while (State.Hold)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    State.InModifySamples = false;
     if (State.FaultCalls > 0 && State.FaultCalls-- > 0)
         RaiseFault(State.FaultSignal);
     State.Frames += count;
@@ -68,6 +75,9 @@ extern "C" __attribute__((visibility("default"))) TDSPProbeState* ProbeState() {
 extern "C" __attribute__((visibility("default"))) DSPPluginHeader* winampDSPGetHeader2()
 {
     std::memset(Unterminated, 'A', sizeof Unterminated);
+#if PROBE_VARIANT == 4
+    State.Hold = true;
+#endif
     const char* names[] = {"Half", "Half Again", "Refusing"};
     for (int i = 0; i < 3; ++i)
         Modules[i] = {names[i], nullptr, nullptr, Config, Init, ModifySamples, Quit};

@@ -29,6 +29,8 @@ struct TVisProbeState : TProbeFaults {
 struct TDSPProbeState : TProbeFaults {
     std::atomic<int> Inits{0}, Quits{0}, Configs{0};
     std::atomic<std::int64_t> Frames{0};
+    // While Hold is set, ModifySamples does not return; InModifySamples tells that it is inside.
+    std::atomic<bool> Hold{false}, InModifySamples{false};
     void* ParentAtInit = nullptr;
     void* InstanceAtInit = nullptr;
     int LastModule = -1;

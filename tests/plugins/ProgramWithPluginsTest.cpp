@@ -1,6 +1,8 @@
-// The built program in a real X server with a visualisation plug-in whose Render never
-// returns: a termination request still closes the player, and every file is written.
+// The built program in a real X server with a plug-in that never returns: a visualisation
+// plug-in whose Render never returns, or a DSP plug-in whose ModifySamples never returns. The
+// player goes on, a termination request still closes it, and its shut-down writes every file.
 #include "platform/TextFile.h"
+#include "playlist/PlaylistLine.h"
 #include "shell/DeckSettings.h"
 
 #include "TempDir.h"
@@ -9,33 +11,125 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <functional>
+#include <sstream>
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// A program folder with the default skins, the test plug-in NAME in FOLDER, settings that SETUP
+// changes from the defaults, and "tone.wav" in the playlist; returns the settings lines written.
+std::vector<std::string> MakeHome(const TempDir& home, const std::string& folder, const std::string& name,
+                                  const std::function<void(TDeckSettingsBlock&, const std::string& plugin)>& setup)
+{
+    fs::create_directory_symlink(std::string(QUORVEL_PROGRAM_DIR) + "/skins", home.file("skins"));
+    fs::create_directories(home.file(folder));
+    const std::string plugin = home.file(folder + "/" + name);
+    fs::copy_file(std::string(PROBE_DIR) + "/" + name, plugin);
+    ::setenv("QUORVEL_HOME", home.path().c_str(), 1);
+    TDeckSettingsBlock settings;
+    settings.ResetSomeGeneralPurposeVariables();
+    setup(settings, plugin);
+    settings.SetSavedSettingsINIStrings();
+    ::unsetenv("QUORVEL_HOME");
+    EXPECT_TRUE(WriteTextLines(home.file("quorvel.ini"), settings.SettingsList));
+    EXPECT_TRUE(WriteTextLines(home.file("quorvel.pls"), {MakePlaylistLine(home.file("tone.wav"))}));
+    return settings.SettingsList;
+}
+
+// Shell commands that copy the files the start-up read or wrote aside as "startup.*" and put a
+// line the player never writes in their place, so that what is there after the end is what the
+// shut-down wrote.
+const std::string ReplaceFilesWritten =
+    "for f in ini pls eqp; do cp $H/quorvel.$f $H/startup.$f; printf 'stale\\r\\n' >$H/quorvel.$f; done\n";
+
+void ExpectFilesWrittenAtShutDown(const TempDir& home, const std::vector<std::string>& settings)
+{
+    std::vector<std::string> lines;
+    ASSERT_EQ(ReadTextLines(home.file("quorvel.ini"), lines), TextReadResult::Ok);
+    EXPECT_EQ(lines, settings);
+    for (const char* file : {"pls", "eqp"}) {
+        SCOPED_TRACE(file);
+        EXPECT_TRUE(fs::exists(home.file(std::string("startup.") + file)));
+        EXPECT_EQ(ReadAll(home.file(std::string("quorvel.") + file)), ReadAll(home.file(std::string("startup.") + file)));
+    }
+}
+
+// A rectangle of a binary PPM picture, as bytes; empty when the file is not one or too small.
+std::string PictureRectangle(const std::string& path, int x, int y, int width, int height)
+{
+    const std::string picture = ReadAll(path);
+    std::istringstream header(picture);
+    std::string magic;
+    int pictureWidth = 0, pictureHeight = 0, maximum = 0;
+    header >> magic >> pictureWidth >> pictureHeight >> maximum;
+    const auto pixels = static_cast<std::size_t>(header.tellg()) + 1;  // one white space after the header
+    if (!header || magic != "P6" || maximum != 255 || x + width > pictureWidth || y + height > pictureHeight ||
+        pixels + static_cast<std::size_t>(pictureWidth) * pictureHeight * 3 > picture.size())
+        return {};
+    std::string rectangle;
+    for (int row = y; row < y + height; ++row)
+        rectangle += picture.substr(pixels + (static_cast<std::size_t>(row) * pictureWidth + x) * 3, width * 3);
+    return rectangle;
+}
+
+}  // namespace
 
 TEST(ProgramWithPlugins, ClosesOnTerminationWhileTheVisualisationPluginIsStuck)
 {
     TempDir home;
-    fs::create_directory_symlink(std::string(QUORVEL_PROGRAM_DIR) + "/skins", home.file("skins"));
-    fs::create_directories(home.file("VisPlugins"));
-    const std::string plugin = home.file("VisPlugins/vis_stuck.svp");
-    fs::copy_file(std::string(PROBE_DIR) + "/vis_stuck.svp", plugin);
+    std::string plugin;
     // Settings that start the plug-in in its window.
-    ::setenv("QUORVEL_HOME", home.path().c_str(), 1);
-    TDeckSettingsBlock settings;
-    settings.ResetSomeGeneralPurposeVariables();
-    settings.SavedVisualEffectsMode = 3;
-    settings.SavedVisPluginFile = plugin;
-    settings.SetSavedSettingsINIStrings();
-    ::unsetenv("QUORVEL_HOME");
-    ASSERT_TRUE(WriteTextLines(home.file("quorvel.ini"), settings.SettingsList));
+    const std::vector<std::string> settings =
+        MakeHome(home, "VisPlugins", "vis_stuck.svp", [&](TDeckSettingsBlock& block, const std::string& path) {
+            block.SavedVisualEffectsMode = 3;
+            block.SavedVisPluginFile = plugin = path;
+        });
+    ASSERT_EQ(settings.size(), 54u);
+    ASSERT_EQ(settings[51], plugin);  // the window stores its plug-in file there at exit
 
     // The window bears the plug-in's name.
-    EXPECT_EQ(RunProgramUntilTerminated(home, "Probe"), 0) << ReadAll(home.file("out.txt"));
-    std::vector<std::string> lines;
-    ASSERT_EQ(ReadTextLines(home.file("quorvel.ini"), lines), TextReadResult::Ok);
-    ASSERT_EQ(lines.size(), 54u);
-    EXPECT_EQ(lines[51], plugin);  // the window stored its plug-in file
-    EXPECT_TRUE(fs::exists(home.file("quorvel.pls")));
-    EXPECT_TRUE(fs::exists(home.file("quorvel.eqp")));
+    EXPECT_EQ(RunProgramUntilTerminated(home, "Probe", ReplaceFilesWritten), 0) << ReadAll(home.file("out.txt"));
+    ExpectFilesWrittenAtShutDown(home, settings);
+}
+
+// The song is started with a double click on its playlist entry; the plug-in's first call never
+// returns. The deck goes on showing the song's progress while it is stuck, one box tells that
+// the plug-in was stopped, the song goes on after it, and a termination request closes the player
+// with the box open.
+TEST(ProgramWithPlugins, ASongPlaysOnAndThePlayerClosesWhileTheDSPPluginIsStuck)
+{
+    TempDir home;
+    const std::vector<std::string> settings =
+        MakeHome(home, "DSPPlugins", "dsp_stuck.so", [](TDeckSettingsBlock& block, const std::string& path) {
+            block.SavedVisualEffectsMode = 4;
+            block.SavedDSPPluginFile = path;
+            block.SavedDSPPluginEnabled = true;
+        });
+    const std::string song = home.file("tone.wav");
+    ASSERT_EQ(RunShell("sox -n -r 44100 -c 2 -b 16 '" + song + "' synth 10 sine 440 vol 0.5"), 0);
+
+    const std::string script =
+        "deck=$(xdotool search --name '^Quorvel Audio Player Deck$')\n"
+        "list=$(xdotool search --name '^Quorvel Audio Player Playlist Editor$')\n"
+        "xdotool mousemove --window $list 60 24 click --repeat 2 --delay 50 1\n"
+        "sleep 0.3; import -window $deck -depth 8 ppm:$H/stuck1.ppm; sleep 1.1; import -window $deck -depth 8 ppm:$H/stuck2.ppm\n"
+        "boxes() { xdotool search --onlyvisible --name '^Quorvel Audio Player v1.3$' | wc -l; }\n"
+        "for i in $(seq 50); do [ $(boxes) -gt 0 ] && break; sleep 0.1; done\n"
+        "sleep 1; boxes >$H/boxes.txt\n"
+        "import -window $deck -depth 8 ppm:$H/after1.ppm; sleep 1.2; import -window $deck -depth 8 ppm:$H/after2.ppm\n" +
+        ReplaceFilesWritten;
+    EXPECT_EQ(RunProgramUntilTerminated(home, "Quorvel Audio Player Deck", script), 0) << ReadAll(home.file("out.txt"));
+
+    // The deck's position bar moves on, also while the plug-in is stuck.
+    const auto position = [&](const std::string& picture) {
+        return PictureRectangle(home.file(picture), 56, 90, 186, 12);
+    };
+    ASSERT_NE(position("stuck1.ppm"), "");
+    EXPECT_NE(position("stuck1.ppm"), position("stuck2.ppm"));
+    ASSERT_NE(position("after1.ppm"), "");
+    EXPECT_NE(position("after1.ppm"), position("after2.ppm"));
+    EXPECT_EQ(ReadAll(home.file("boxes.txt")), "1\n");
+    ExpectFilesWrittenAtShutDown(home, settings);
 }

@@ -48,15 +48,17 @@ int RunShell(const std::string& command)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-int RunProgramUntilTerminated(const TempDir& home, const std::string& window)
+int RunProgramUntilTerminated(const TempDir& home, const std::string& window, const std::string& whileShown)
 {
     const std::string exe = std::string(std::getenv("QUORVEL_BUILD_DIR")) + "/program/quorvel";
+    home.write("while-shown.sh", whileShown + "\n");
     return RunShell("H='" + home.path() + "' EXE='" + exe + "' W='" + window +
                     "' xvfb-run -a -s '-screen 0 1280x1024x24' sh -c '"
                     "QUORVEL_HOME=$H XDG_MUSIC_DIR=$H SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb \"$EXE\" >$H/out.txt 2>&1 & "
                     "pid=$!; shown=1; for i in $(seq 100); do "
                     "  if xwininfo -name \"$W\" 2>/dev/null | grep -q IsViewable; then shown=0; break; fi; "
                     "  sleep 0.1; done; "
+                    "[ $shown -eq 0 ] && sh $H/while-shown.sh; "
                     "kill -TERM $pid; "
                     "ended=1; for i in $(seq 100); do if ! kill -0 $pid 2>/dev/null; then ended=0; break; fi; sleep 0.1; done; "
                     "[ $ended -eq 0 ] || { kill -KILL $pid; exit 4; }; wait $pid; status=$?; "

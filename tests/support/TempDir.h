@@ -25,7 +25,8 @@ void LinkProgramFolders(const TempDir& dir);
 // Runs a shell command; returns its exit status (0 = success).
 int RunShell(const std::string& command);
 // Runs the built program with QUORVEL_HOME=HOME in an X server of its own until the window named
-// WINDOW shows, then sends it SIGTERM. Returns its exit status once it ended by itself; 3 when
+// WINDOW shows, then runs the shell commands WHILESHOWN (with $H the home folder), then sends it
+// SIGTERM. Returns its exit status once it ended by itself; 3 when
 // the window never showed, 4 when it did not end within ten seconds. Its output goes to
 // HOME/out.txt.
-int RunProgramUntilTerminated(const TempDir& home, const std::string& window);
+int RunProgramUntilTerminated(const TempDir& home, const std::string& window, const std::string& whileShown = {});

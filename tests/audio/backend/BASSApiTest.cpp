@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <optional>
@@ -231,7 +232,7 @@ TModuleCall g_call;
 std::optional<std::int32_t> g_return;  // none: the frames given
 bool g_throw = false;
 
-// Halves every sample; with g_return above the frames given it writes that many frames.
+// Halves every sample and returns g_return; above the frames given it writes that many frames.
 std::int32_t HalvingModifySamples(DSPPluginModule*, void* samples, std::int32_t count, std::int32_t bits,
                                   std::int32_t channels, std::int32_t rate)
 {
@@ -240,7 +241,7 @@ std::int32_t HalvingModifySamples(DSPPluginModule*, void* samples, std::int32_t 
         throw std::runtime_error("plug-in failure");
     const std::int32_t frames = g_return.value_or(count);
     auto* s = static_cast<std::int16_t*>(samples);
-    for (std::int32_t i = 0; i < frames * channels; ++i)
+    for (std::int32_t i = 0; i < std::max(frames, count) * channels; ++i)
         s[i] = static_cast<std::int16_t>(i < count * channels ? s[i] / 2 : 1234);
     return frames;
 }
@@ -286,18 +287,16 @@ TEST_F(DSPBridge, HandsTheBlockFormatAndCopiesTheResultBack)
         ASSERT_EQ(block[i], Halved(i)) << i;
 }
 
-TEST_F(DSPBridge, ReturnedFrameCountIsHonouredWithinTheBlock)
+// Whatever the module returns (more frames than given, fewer, none, a negative count), the
+// block's bytes are all copied back from the work buffer.
+TEST_F(DSPBridge, TheModulesResultIsNotUsed)
 {
-    const struct {
-        std::int32_t returned;
-        std::size_t kept;  // frames taken from the plug-in; the rest are silent
-    } cases[] = {{2048 * 2, 2048}, {2048, 2048}, {100, 100}, {0, 0}, {-5, 0}};
-    for (const auto& c : cases) {
-        g_return = c.returned;
+    for (const std::int32_t returned : {2048 * 2, 2048, 100, 0, -5}) {
+        g_return = returned;
         auto block = Ramp(2048 * 2);  // 8192 bytes, the largest block the library hands
         DSPPluginDSPProc(1, 2, block.data(), 8192, 0);
         for (std::size_t i = 0; i < block.size(); ++i)
-            ASSERT_EQ(block[i], i < c.kept * 2 ? Halved(i) : 0) << c.returned << " " << i;
+            ASSERT_EQ(block[i], Halved(i)) << returned << " " << i;
     }
 }
 
