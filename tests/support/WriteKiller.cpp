@@ -2,7 +2,10 @@
 
 #include <elf.h>
 #include <fcntl.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/ptrace.h>
 #include <sys/syscall.h>
 #include <sys/uio.h>
@@ -13,6 +16,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +24,24 @@
 #include <random>
 
 namespace {
+
+// The calls that change a file; the child stops for the tracer at these only.
+constexpr long ChangeCalls[] = {SYS_write, SYS_pwrite64, SYS_ftruncate, SYS_writev, SYS_pwritev, SYS_pwritev2};
+
+bool IsWrite(long nr) { return nr == SYS_write || nr == SYS_pwrite64; }
+
+// In the child: a seccomp filter hands the changes to the tracer and lets every other call pass.
+bool StopAtChangesOnly()
+{
+    std::vector<sock_filter> filter {BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr))};
+    for (const long nr : ChangeCalls) {
+        filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<std::uint32_t>(nr), 0, 1));
+        filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_TRACE));
+    }
+    filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    const sock_fprog program {static_cast<unsigned short>(filter.size()), filter.data()};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
 
 // The path a descriptor of the child names.
 std::string FileOf(pid_t child, std::uint64_t fd)
@@ -46,11 +68,11 @@ bool ShortenWrite(pid_t child, std::uint64_t count)
     return ::ptrace(PTRACE_SETREGSET, child, NT_PRSTATUS, &io) == 0;
 }
 
-// Resumes the child up to its next stop, passing on a signal it was stopped for; false once it
-// ended.
-bool NextStop(pid_t child, int& status, int signal = 0)
+// Resumes the child up to its next stop (with PTRACE_SYSCALL: the end of the call it is in),
+// passing on a signal it was stopped for; false once it ended.
+bool NextStop(pid_t child, int& status, int signal = 0, __ptrace_request request = PTRACE_CONT)
 {
-    if (::ptrace(PTRACE_SYSCALL, child, nullptr, signal) != 0)
+    if (::ptrace(request, child, nullptr, signal) != 0)
         return false;
     while (::waitpid(child, &status, 0) < 0)
         if (errno != EINTR)
@@ -95,18 +117,19 @@ std::uint64_t OffsetOf(pid_t child, std::uint64_t fd)
 
 // Cuts the write the child is about to make where it leaves the file half-written when it can:
 // after at least one byte it changes and before at least one. Runs the child to the write's end.
-bool CutWrite(pid_t child, const __ptrace_syscall_info& call, const std::string& path, double part, int& status)
+bool CutWrite(pid_t child, long nr, const std::uint64_t* args, const std::string& path, double part, int& status)
 {
-    const std::uint64_t bytes = call.entry.args[2];
-    if (bytes < 2)
+    const std::uint64_t bytes = args[2];
+    if (!IsWrite(nr) || bytes < 2)
         return false;
-    const std::uint64_t offset = call.entry.nr == SYS_pwrite64 ? call.entry.args[3] : OffsetOf(child, call.entry.args[0]);
+    const std::uint64_t offset = nr == SYS_pwrite64 ? args[3] : OffsetOf(child, args[0]);
     std::uint64_t first = 0, last = 0;
-    ChangedSpan(child, path, call.entry.args[1], bytes, offset, first, last);
+    ChangedSpan(child, path, args[1], bytes, offset, first, last);
     if (first >= last)
         first = 0, last = bytes - 1;
     const auto cut = first + 1 + static_cast<std::uint64_t>(std::floor(static_cast<double>(last - first) * part));
-    return ShortenWrite(child, std::clamp<std::uint64_t>(cut, first + 1, last)) && NextStop(child, status);
+    return ShortenWrite(child, std::clamp<std::uint64_t>(cut, first + 1, last)) &&
+           NextStop(child, status, 0, PTRACE_SYSCALL);
 }
 
 }  // namespace
@@ -123,7 +146,8 @@ TTraced RunTraced(const std::function<void()>& body, const std::vector<std::stri
 
     const pid_t child = ::fork();
     if (child == 0) {
-        ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+        if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0 || !StopAtChangesOnly())
+            ::_exit(126);
         ::raise(SIGSTOP);
         body();
         ::_exit(0);
@@ -132,39 +156,30 @@ TTraced RunTraced(const std::function<void()>& body, const std::vector<std::stri
     ::waitpid(child, &status, 0);
     result.Traced = WIFSTOPPED(status) && WSTOPSIG(status) == SIGSTOP &&
                     ::ptrace(PTRACE_SETOPTIONS, child, nullptr,
-                             PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL | PTRACE_O_TRACEEXEC) == 0;
-    if (!result.Traced) {
-        ::kill(child, SIGKILL);
-        ::waitpid(child, &status, 0);
-        return result;
-    }
+                             PTRACE_O_TRACESECCOMP | PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL | PTRACE_O_TRACEEXEC) == 0;
     int signal = 0;
-    while (NextStop(child, status, signal)) {
+    while (result.Traced && NextStop(child, status, signal)) {
         signal = 0;
-        const int stop = WSTOPSIG(status);
-        if (stop != (SIGTRAP | 0x80)) {
+        if (status >> 8 != (SIGTRAP | PTRACE_EVENT_SECCOMP << 8)) {
             // A signal for the child goes on to it; the stop at an exec does not.
-            signal = stop == SIGTRAP ? 0 : stop;
+            signal = WSTOPSIG(status) == SIGTRAP ? 0 : WSTOPSIG(status);
             continue;
         }
         __ptrace_syscall_info call {};
-        if (::ptrace(PTRACE_GET_SYSCALL_INFO, child, sizeof call, &call) <= 0 || call.op != PTRACE_SYSCALL_INFO_ENTRY)
+        if (::ptrace(PTRACE_GET_SYSCALL_INFO, child, sizeof call, &call) <= 0 || call.op != PTRACE_SYSCALL_INFO_SECCOMP)
             continue;
-        const long nr = static_cast<long>(call.entry.nr);
-        const bool write = nr == SYS_write || nr == SYS_pwrite64;
-        if (!write && nr != SYS_ftruncate && nr != SYS_writev && nr != SYS_pwritev && nr != SYS_pwritev2)
-            continue;
-        const auto file = std::find(names.begin(), names.end(), FileOf(child, call.entry.args[0]));
+        const long nr = static_cast<long>(call.seccomp.nr);
+        const auto file = std::find(names.begin(), names.end(), FileOf(child, call.seccomp.args[0]));
         if (file == names.end())
             continue;
         const std::size_t f = static_cast<std::size_t>(file - names.begin());
         const bool chosen = kill && kill->File == f &&
-                            (kill->Inside ? write && result.Writes[f] == kill->Call : result.Changes[f] == kill->Call);
-        result.Writes[f] += write;
+                            (kill->Inside ? IsWrite(nr) && result.Writes[f] == kill->Call : result.Changes[f] == kill->Call);
+        result.Writes[f] += IsWrite(nr);
         ++result.Changes[f];
         if (!chosen)
             continue;
-        result.Cut = kill->Inside && CutWrite(child, call, *file, kill->Cut, status);
+        result.Cut = kill->Inside && CutWrite(child, nr, call.seccomp.args, *file, kill->Cut, status);
         result.Killed = true;
         break;
     }

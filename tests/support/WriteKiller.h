@@ -1,11 +1,11 @@
 #pragma once
-// Kills a child process inside its writes. The child runs under ptrace, stopped at each of its
-// system calls; its writes (write, pwrite64) and other changes (ftruncate, writev, pwritev) of
-// the watched files are counted by the file their descriptor names. At the chosen one the
-// child is killed just before the call, or the call is made short and the child killed before
-// it returns: what a kill in the middle of a long write leaves. The cut falls between the
-// first and the last byte that the write changes, so that the file is left neither as it was
-// nor as it would be.
+// Kills a child process inside its writes. The child runs under ptrace; a seccomp filter stops
+// it at its calls that change files, and its writes (write, pwrite64) and other changes
+// (ftruncate, writev, pwritev) of the watched files are counted by the file their descriptor
+// names. At the chosen one the child is killed just before the call, or the call is made short
+// and the child killed before it returns: what a kill in the middle of a long write leaves. The
+// cut falls between the first and the last byte that the write changes, so that the file is
+// left neither as it was nor as it would be.
 #include <functional>
 #include <optional>
 #include <random>
