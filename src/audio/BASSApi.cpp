@@ -239,8 +239,12 @@ void BassInitialize()
     SongFileType = sftNone;
     AllocateDSPWorkBuffer();
     CheckBASSVersion(BASS_GetVersion());
-    if (!BASS_Init(-1, OutputSamplingRate, BASS_DEVICE_LATENCY | BASS_DEVICE_NOVOL, MainWindowHandle))
+    const DWORD flags = BASS_DEVICE_LATENCY | BASS_DEVICE_NOVOL;
+    if (!BASS_Init(-1, OutputSamplingRate, flags, MainWindowHandle)) {
         ShowBassError("Can't initialize digital sound system");
+        // Songs still play, unheard, so that positions and visuals go on.
+        BASS_Init(BASS_DEVICE_NOSOUND, OutputSamplingRate, flags, MainWindowHandle);
+    }
     if (!BASS_CDInit(nullptr, BASS_DEVICE_NOVOL))
         ShowBassError("Can't initialize CD system");
     BASS_Start();

@@ -1,7 +1,8 @@
 // The built program in a real X server: a termination request closes it cleanly with its
 // settings written, also while a start-up message box waits for its answer; a first start in a
-// folder of one's own.
+// folder of one's own; without a sound device it says so once and plays on.
 #include "platform/TextFile.h"
+#include "playlist/PlaylistLine.h"
 #include "shell/DeckSettings.h"
 
 #include "TempDir.h"
@@ -144,5 +145,44 @@ TEST(ProgramUnderXvfb, AFirstStartInAFolderOfOnesOwn)
         for (const char* file : {"quorvel.pls", "quorvel.eqp", "vis.ini"})
             EXPECT_TRUE(std::filesystem::is_regular_file(home + "/" + file)) << file;
         EXPECT_EQ(Listing(program), before) << "the program folder is only read";
+    }
+}
+
+// Where no sound device opens, one box at start-up; a song double-clicked in the playlist then
+// plays unheard, its time going on. SDL's dummy driver named on purpose shows no box.
+TEST(ProgramUnderXvfb, WithoutASoundDeviceOneBoxAndTheSongsTimeGoesOn)
+{
+    const struct {
+        const char* driver;
+        const char* boxes;  // the error boxes at start-up, and once the song played
+    } cases[] = {{"alsa", "1 0"}, {"dummy", "0 0"}};
+    for (const auto& c : cases) {
+        TempDir home;
+        LinkProgramFolders(home);
+        ASSERT_EQ(RunShell("sox -n -r 44100 -c 2 -b 16 '" + home.file("Tone.wav") + "' synth 20 sine 440 vol 0.5"), 0);
+        ASSERT_TRUE(WriteTextLines(home.file("quorvel.pls"), {MakePlaylistLine(home.file("Tone.wav"))}));
+        const std::string exe = std::string(std::getenv("QUORVEL_BUILD_DIR")) + "/program/quorvel";
+        // The deck's current time, in the default skin.
+        const std::string shot = "import -window $deck -crop 44x14+145+42 +repage";
+        const std::string script = "H='" + home.path() + "' EXE='" + exe + "' DRIVER=" + c.driver +
+            " xvfb-run -a -s '-screen 0 1280x1024x24' sh -c '"
+            "QUORVEL_HOME=$H XDG_MUSIC_DIR=$H SDL_AUDIODRIVER=$DRIVER AUDIODEV=quorvel-no-such-device "
+            "QT_QPA_PLATFORM=xcb \"$EXE\" >$H/out.txt 2>&1 & pid=$!; "
+            "for i in $(seq 100); do xwininfo -name \"Quorvel Audio Player Deck\" 2>/dev/null | grep -q IsViewable && break; "
+            "  sleep 0.1; done; sleep 1; "
+            "boxes() { xdotool search --name \"^Error$\" | wc -l; }; "
+            "start=$(boxes); "
+            "for w in $(xdotool search --name \"^Error$\"); do xdotool mousemove --window $w 10 10 key Return; done; "
+            "sleep 0.5; "
+            "list=$(xdotool search --name \"^Quorvel Audio Player Playlist Editor$\"); "
+            "deck=$(xdotool search --name \"^Quorvel Audio Player Deck$\"); "
+            "xdotool mousemove --window $list 60 20 click --repeat 2 --delay 80 1; sleep 1.2; "
+            + shot + " $H/before.png; sleep 2; " + shot + " $H/after.png; "
+            "echo $start $(boxes) >$H/boxes.txt; "
+            "compare -metric AE $H/before.png $H/after.png null: 2>$H/changed.txt; "
+            "kill -TERM $pid; wait $pid'";
+        EXPECT_EQ(RunShell(script), 0) << c.driver << ": " << ReadAll(home.file("out.txt"));
+        EXPECT_EQ(ReadAll(home.file("boxes.txt")), std::string(c.boxes) + "\n") << c.driver;
+        EXPECT_GT(std::atoi(ReadAll(home.file("changed.txt")).c_str()), 0) << c.driver << ": the time stood still";
     }
 }

@@ -3,7 +3,6 @@
 // opens the file as the player next would. Exits 3 when that fails, 2 on a wrong call.
 #include "CrashWriters.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -17,9 +16,6 @@ int main(int argc, char** argv)
         return !writer->Open || writer->Open(argv[2]) ? 0 : 3;
     if (argc == 4)
         return writer->Write(argv[2], std::atoi(argv[3])) ? 0 : 3;
-    // Loaded and about to write: the trial's clock starts now.
-    std::fputc('!', stdout);
-    std::fflush(stdout);
     for (int content = 1;; content ^= 1)
         if (!writer->Write(argv[2], content))
             return 3;

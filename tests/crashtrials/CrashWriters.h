@@ -1,7 +1,8 @@
 #pragma once
 // The player's writers, each able to write one of two distinct contents into a trial folder
 // (the folder is the program folder, QUORVEL_HOME). A child process runs one of them in a loop
-// and is killed at random moments; afterwards the file must be one of the two contents.
+// and is killed inside or between its writes; afterwards the file must be one of the two
+// contents.
 #include <string>
 #include <vector>
 

@@ -1,7 +1,10 @@
 // The visual area and the level meters drawn from known sound data.
 #include "PlayerFixture.h"
 
+#include "../audio/backend/SoundFixtures.h"
+
 #include "PaintLog.h"
+#include "playlist/PlayListEditor.h"
 #include "playlist/PlaylistLine.h"
 
 #include <cmath>
@@ -360,4 +363,40 @@ TEST_F(VisualEffects, TheTimerRestsWhileNothingPlaysAndWakesForAChangeOrASong)
     EXPECT_TRUE(eq->Timer1->Enabled());
     PlayerState = psStopped;
     CurrentPlaylistLine.clear();
+}
+
+// A song that starts, or resumes, while the timer rests wakes it at once: the deck's display
+// tick, which would wake it too, is stopped.
+TEST_F(VisualEffects, ASongStartedOrResumedWakesTheRestingTimerAtOnce)
+{
+    PlayListEditorForm->VisualPlayListListBox->AddItem(MakePlaylistLine(MakeWav(home, "Tone.wav", 3)));
+    TotalPlayListFiles = 1;
+    PlayListEditorForm->VisualPlayListListBox->SetSelected(0, true);
+    DeckForm->show();
+    eq->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(DeckForm));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(eq));
+    DeckForm->Timer1->SetEnabled(false);
+    const auto click = [](const TImage& button) {
+        QTest::mouseClick(DeckForm->windowHandle(), Qt::LeftButton, {},
+                          button.mapTo(DeckForm, button.rect().center()));
+    };
+    LevelMetersEnabled = true;
+    VisualEffectsMode = 1;  // band bars of the sound, which is silence here
+    PlayerState = psStopped;
+    eq->Timer1->SetEnabled(true);
+    QTRY_VERIFY_WITH_TIMEOUT(!eq->Timer1->Enabled(), 2000);
+
+    click(*DeckForm->PlayButton);
+    ASSERT_EQ(PlayerState, psPlaying);
+    EXPECT_TRUE(eq->Timer1->Enabled()) << "started";
+
+    click(*DeckForm->PauseButton);
+    ASSERT_EQ(PlayerState, psPaused);
+    QTRY_VERIFY_WITH_TIMEOUT(!eq->Timer1->Enabled(), 2000);
+    click(*DeckForm->PlayButton);
+    ASSERT_EQ(PlayerState, psPlaying);
+    EXPECT_TRUE(eq->Timer1->Enabled()) << "resumed";
+    QTest::qWait(100);
+    EXPECT_TRUE(eq->Timer1->Enabled()) << "an effect of the sound ticks while the song plays";
 }

@@ -1,19 +1,19 @@
-// Tag writes killed at any moment: once the next open of the file has settled what a kill cut
-// short, the file holds the old tag or the new one, never a mix or a fragment.
+// Tag writes killed inside or between their writes: once the next open of the file has settled
+// what a kill cut short, the file holds the old tag or the new one, never a mix or a fragment.
 #include "tags/ID3v1.h"
 #include "tags/ID3v2.h"
 
 #include "TagTestSupport.h"
+#include "WriteKiller.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <random>
 #include <set>
-#include <thread>
 
 namespace {
 
@@ -54,7 +54,8 @@ struct Writer {
     std::function<void(const std::string& file)> open;
 };
 
-TEST(KilledWrite, AKillAtARandomMomentLeavesTheOldTagOrTheNew)
+// Kills inside the writes of the file and of its journal, and between them.
+TEST(KilledWrite, AKillInsideOrBetweenTheWritesLeavesTheOldTagOrTheNew)
 {
     const auto readID3v1 = [](const std::string& file) { TID3v1().ReadFromFile(file); };
     const auto readID3v2 = [](const std::string& file) { TID3v2().ReadFromFile(file); };
@@ -68,51 +69,50 @@ TEST(KilledWrite, AKillAtARandomMomentLeavesTheOldTagOrTheNew)
         {"ID3v2 rebuilt", kAudio,
          [](const std::string& f, int turn) { return turn ? SaveID3v2Title(f, "Title") : TID3v2().RemoveFromFile(f); }, readID3v2},
     };
-    std::mt19937 random(20261226);
+    const unsigned seed = TestSeed();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
     for (const Writer& w : writers) {
         TempDir dir;
         const std::string file = dir.write("a.mp3", w.initial);
-        // The two contents, and how long a write takes.
-        const auto start = std::chrono::steady_clock::now();
+        const std::vector<std::string> watched {file, file + "~"};
+        // The two contents, and the calls of writing each once.
         ASSERT_TRUE(w.write(file, 1)) << w.name;
+        TWriteCycle cycle;
+        for (const int turn : {0, 1})
+            cycle.Add(RunTraced([&] { ::_exit(w.write(file, turn) ? 0 : 1); }, watched));
         const std::string second = ReadAll(file);
         ASSERT_TRUE(w.write(file, 0)) << w.name;
         const std::string first = ReadAll(file);
-        const auto writeTime = (std::chrono::steady_clock::now() - start) / 2;
         ASSERT_NE(first, second) << w.name;
-        std::uniform_int_distribution<long> delay(0, std::chrono::duration_cast<std::chrono::microseconds>(writeTime).count() * 3);
+        ASSERT_FALSE(cycle.Empty()) << w.name;
 
-        int pending = 0;
+        int cut = 0, torn = 0;
         for (int trial = 0; trial < 40; ++trial) {
             const int turn = ReadAll(file) == first ? 1 : 0;
-            int ready[2];
-            ASSERT_EQ(::pipe(ready), 0);
-            const pid_t child = ::fork();
-            if (child == 0) {
-                ::close(ready[0]);
-                [[maybe_unused]] const auto sent = ::write(ready[1], "x", 1);
-                for (int t = turn;; t ^= 1)
-                    if (!w.write(file, t))
-                        ::_exit(1);
-            }
-            ::close(ready[1]);
-            char c;
-            [[maybe_unused]] const auto got = ::read(ready[0], &c, 1);
-            ::close(ready[0]);
-            std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
-            ::kill(child, SIGKILL);
-            int status = 0;
-            ::waitpid(child, &status, 0);
-            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << w.name << ": a write failed";
+            const TTraced run = RunTraced(
+                [&] {
+                    for (int t = turn;; t ^= 1)
+                        if (!w.write(file, t))
+                            ::_exit(1);
+                },
+                watched, cycle.Kill(trial, random));
+            ASSERT_TRUE(run.Killed && WIFSIGNALED(run.Status) && WTERMSIG(run.Status) == SIGKILL)
+                << w.name << ": a write failed";
+            cut += run.Cut;
+            const std::string killed = ReadAll(file);
+            torn += killed != first && killed != second;
 
-            pending += FilesBesideTheSong(dir).empty() ? 0 : 1;
             w.open(file);
             const std::string now = ReadAll(file);
             ASSERT_TRUE(now == first || now == second) << w.name << ": torn by kill " << trial;
             const std::set<std::string> left = FilesBesideTheSong(dir);
             EXPECT_TRUE(left.empty() || left == std::set<std::string> {"a.mp3~"}) << w.name << ": " << *left.begin();
         }
-        EXPECT_GT(pending, 0) << w.name << ": no kill came in the middle of a write";
+        std::printf("%s: 40 kills, %d inside a write, %d left the file half-written\n", w.name, cut, torn);
+        EXPECT_GT(cut, 0) << w.name << ": no kill came inside a write";
+        if (cycle.Writes[0] > 0)
+            EXPECT_GT(torn, 0) << w.name << ": no kill left the file itself half-written";
         // The next write removes what a kill left.
         const bool toSecond = ReadAll(file) == first;
         ASSERT_TRUE(w.write(file, toSecond ? 1 : 0)) << w.name;

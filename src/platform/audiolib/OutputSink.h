@@ -17,7 +17,8 @@ using TRenderFunction = std::function<bool(std::int16_t* frames, std::size_t cou
 class TOutputSink {
 public:
     virtual ~TOutputSink() = default;
-    // device -1: the default device. False when the device cannot be opened.
+    // device -1: the default device, BASS_DEVICE_NOSOUND: an output that discards the sound
+    // in real time. False when the device cannot be opened.
     virtual bool Open(int device, TRenderFunction render) = 0;
     // After Close returns, render is not called again. Never called under the layer's lock.
     virtual void Close() = 0;

@@ -1,7 +1,9 @@
-// The SDL2 audio device; SDL's dummy driver where no sound card or sound server answers.
+// The SDL2 audio device: the driver SDL_AUDIODRIVER names, else the first of SDL's real drivers
+// that opens; SDL's dummy driver for the no-sound device.
 // SDL's thread runs on while a device is paused, so while nothing plays it sleeps inside the
 // callback instead, until the layer wakes it or the device closes.
 #include "platform/audiolib/OutputSink.h"
+#include "platform/audiolib/bass.h"
 
 #include <SDL.h>
 
@@ -22,12 +24,9 @@ public:
     {
         render_ = std::move(render);
         gate_.Reset();
-        if (OpenDevice(device))
-            return true;
-        if (driverOpen_)
-            SDL_AudioQuit();
-        driverOpen_ = SDL_AudioInit("dummy") == 0;
-        return driverOpen_ && OpenDevice(-1);
+        // Without SDL_AUDIODRIVER, SDL never picks its dummy or disk driver by itself.
+        driverOpen_ = SDL_AudioInit(device == BASS_DEVICE_NOSOUND ? "dummy" : nullptr) == 0;
+        return driverOpen_ && OpenDevice(device);
     }
 
     void Close() override
@@ -52,10 +51,6 @@ public:
 private:
     bool OpenDevice(int device)
     {
-        if (!driverOpen_)
-            driverOpen_ = SDL_AudioInit(nullptr) == 0;
-        if (!driverOpen_)
-            return false;
         const char* name = device >= 0 ? SDL_GetAudioDeviceName(device, 0) : nullptr;
         SDL_AudioSpec wanted {};
         wanted.freq = 44100;
@@ -68,7 +63,8 @@ private:
         if (device_ == 0)
             return false;
         const std::string driver = SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "SDL";
-        description_ = std::string(name ? name : "Default device") + " (" + driver + ")";
+        const char* shown = device == BASS_DEVICE_NOSOUND ? "No sound" : name ? name : "Default device";
+        description_ = std::string(shown) + " (" + driver + ")";
         emulated_ = driver == "dummy" || driver == "disk";
         SDL_PauseAudioDevice(device_, 0);
         return true;

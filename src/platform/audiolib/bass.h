@@ -39,6 +39,9 @@ typedef DWORD HDSP;
 #define BASS_CD_CHANNEL 0
 #define BASS_RECORD_CHANNEL 1
 
+// BASS_Init device: no sound; channels play and are timed as on a device, and nothing is heard
+#define BASS_DEVICE_NOSOUND (-2)
+
 // BASS_Init flags
 #define BASS_DEVICE_NOVOL 0x20
 #define BASS_DEVICE_LATENCY 0x100

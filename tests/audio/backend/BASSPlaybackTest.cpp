@@ -16,7 +16,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -630,4 +633,82 @@ TEST_F(Backend, CallbacksAndFetchesAreSafeAcrossThreads)
     mixer.join();
     render.join();
     CurrentDSPModule = nullptr;
+}
+
+namespace {
+
+// Sets an environment variable, or removes it (null), until the end of the scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name)
+    {
+        if (const char* old = std::getenv(name))
+            old_ = old;
+        value ? ::setenv(name, value, 1) : ::unsetenv(name);
+    }
+    ~ScopedEnv() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+}  // namespace
+
+// The SDL device itself: where no sound device opens, one box at start-up and songs play on,
+// unheard, in real time. A driver without sound named on purpose is no failure.
+TEST(BackendDevice, WithoutASoundDeviceOneBoxAndSongsPlayUnheard)
+{
+    if (!AudioAPIsToLoad[1].LoadProcedure)
+        RegisterBASSApi();
+    TempDir dir;
+    const std::string song = MakeWav(dir, "song.wav", 3.0);
+    const struct {
+        const char* name;
+        const char* driver;
+        const char* device;  // the device the driver opens, from its own variable
+        bool box;
+    } cases[] = {
+        {"no ALSA device", "alsa", "quorvel-no-such-device", true},
+        {"no sound server", "pulseaudio", "unix:/nonexistent/quorvel-no-server", true},
+        {"dummy driver on purpose", "dummy", nullptr, false},
+        {"disk driver on purpose", "disk", nullptr, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScopedEnv driver("SDL_AUDIODRIVER", c.driver);
+        const ScopedEnv alsaDevice("AUDIODEV", std::string(c.driver) == "alsa" ? c.device : nullptr);
+        const ScopedEnv server("PULSE_SERVER", std::string(c.driver) == "pulseaudio" ? c.device : nullptr);
+        const ScopedEnv diskFile("SDL_DISKAUDIOFILE", dir.file("sound.raw").c_str());
+        audiolib::InstallOutputSink(nullptr);
+        if (c.box)
+            Messages().Expect("Error", "Can't initialize digital sound system\r\n(error code: 23)");
+        ASSERT_TRUE(SelectAudioAPI(1));
+        CurrentAudioAPI.LoadProcedure();
+        Messages().VerifyAndClear();
+
+        AudioGetDeviceInfo();
+        EXPECT_EQ(DeviceInfoText.rfind("Sound Device used by Quorvel Audio Player : ", 0), 0u);
+        EXPECT_EQ(DeviceInfoText.find(" : No sound (dummy)\r") != std::string::npos, c.box) << DeviceInfoText;
+        EXPECT_NE(DeviceInfoText.find("it is being emulated"), std::string::npos);
+
+        CurrentPlaylistLine = MakePlaylistLine(song);
+        AudioLoadSong();
+        ASSERT_TRUE(SongLoaded);
+        AudioPlay();
+        const auto start = std::chrono::steady_clock::now();
+        SongCurrentSeconds = 0;
+        while (SongCurrentSeconds < 1 && std::chrono::steady_clock::now() - start < std::chrono::seconds(3)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            AudioUpdatePosition();
+        }
+        EXPECT_EQ(SongCurrentSeconds, 1) << "the position follows the clock";
+        EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(400));
+        EXPECT_EQ(PlayerState, psPlaying);
+        AudioStop();
+        AudioFreeAPI();
+    }
+    audiolib::InstallOutputSink(nullptr);
 }
