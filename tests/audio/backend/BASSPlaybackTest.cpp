@@ -593,9 +593,15 @@ TEST_F(Backend, CallbacksAndFetchesAreSafeAcrossThreads)
     const std::string songs[] = {MakeWav(dir, "stereo.wav", 4.0), MakeWav(dir, "mono.wav", 4.0, 22050, 1)};
     LoadAndPlay(songs[0]);
     std::atomic<bool> done {false};
+    // Both threads leave the library's lock between their calls, as the output and render
+    // threads do while they hand on sound and pictures; a thread that only ever re-takes it
+    // starves the others where the lock is unfair (ThreadSanitizer's is).
+    constexpr auto elsewhere = std::chrono::microseconds(200);
     std::thread mixer([&] {
-        while (!done)
+        while (!done) {
             sink->Advance(512);
+            std::this_thread::sleep_for(elsewhere);
+        }
     });
     std::thread render([&] {
         TFFTData fft;
@@ -603,6 +609,7 @@ TEST_F(Backend, CallbacksAndFetchesAreSafeAcrossThreads)
         while (!done) {
             AudioFetchFFTData(fft);
             AudioFetchWaveData(wave);
+            std::this_thread::sleep_for(elsewhere);
         }
     });
     EQEnabled = true;
