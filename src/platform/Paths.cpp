@@ -62,11 +62,16 @@ bool DirectoryExists(const std::string& path)
 
 namespace {
 
-std::string ExecutablePath()
+// Read once, at start-up: once the executable is replaced (a package upgrade), the link names
+// the old one "quorvel (deleted)".
+const std::string& ExecutablePath()
 {
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string("quorvel") : exe.string();
+    static const std::string path = [] {
+        std::error_code ec;
+        const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+        return ec ? std::string("quorvel") : exe.string();
+    }();
+    return path;
 }
 
 } // namespace

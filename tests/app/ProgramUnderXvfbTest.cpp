@@ -49,6 +49,30 @@ TEST(ProgramUnderXvfb, ClosesCleanlyOnTerminationWithItsSettingsWritten)
     }
 }
 
+// The executable replaced while the player runs, as a package upgrade does: at exit the
+// player's files keep their names.
+TEST(ProgramUnderXvfb, AnExecutableReplacedWhileThePlayerRunsLeavesItsFilesNamed)
+{
+    namespace fs = std::filesystem;
+    TempDir home, bin;
+    LinkProgramFolders(home);
+    const std::string program = std::string(std::getenv("QUORVEL_BUILD_DIR")) + "/program";
+    fs::copy_file(program + "/quorvel", bin.file("quorvel"));
+    for (const char* shipped : {"DSPPlugins", "LocalCDDatabase", "What's New.txt"})
+        fs::create_symlink(program + "/" + shipped, bin.file(shipped));
+    const std::string exe = bin.file("quorvel");
+    const std::string replace = "cp \"" + exe + "\" \"" + exe + ".new\" && mv \"" + exe + ".new\" \"" + exe + "\"";
+    ASSERT_EQ(RunProgramUntilTerminated(home, "Quorvel Audio Player Deck", replace, exe), 0)
+        << ReadAll(home.file("out.txt"));
+    std::vector<std::string> written;
+    for (const auto& entry : fs::directory_iterator(home.path()))
+        if (entry.is_regular_file() && !entry.is_symlink())
+            written.push_back(entry.path().filename().string());
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, (std::vector<std::string>{"out.txt", "quorvel.eqp", "quorvel.ini", "quorvel.pls", "vis.ini",
+                                                 "while-shown.sh"}));
+}
+
 // Under a window manager the player is one program: only the deck has a taskbar entry, and its
 // minimise button and its restoring take every shown window along.
 TEST(ProgramUnderXvfb, UnderAWindowManagerTheWindowsGoWithTheDeck)

@@ -23,6 +23,7 @@
 
 #include <QCheckBox>
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFontInfo>
 #include <QLabel>
@@ -35,6 +36,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -368,7 +370,8 @@ TEST_F(PreferencesDialog, OptionsChangeTheSettingsBlockAtOnce)
     EXPECT_EQ(saved.SavedBufferLengthMs, 5000);
 }
 
-// The buffer-length slider moves one millisecond per arrow or page key.
+// The buffer-length slider moves one millisecond per arrow or page key or wheel notch; as on
+// the platform, Up, PageUp and the wheel turned away lower it, Down and PageDown raise it.
 TEST_F(PreferencesDialog, TheBufferSliderStepsOneMillisecondByKeys)
 {
     DeckForm->SavedBufferLengthMs = 800;
@@ -377,15 +380,19 @@ TEST_F(PreferencesDialog, TheBufferSliderStepsOneMillisecondByKeys)
     const struct {
         Qt::Key key;
         int position;
-    } keys[] = {{Qt::Key_PageUp, 801}, {Qt::Key_PageUp, 802}, {Qt::Key_PageDown, 801}, {Qt::Key_Right, 802},
-                {Qt::Key_Left, 801},   {Qt::Key_Down, 800},   {Qt::Key_Up, 801},       {Qt::Key_Home, 1},
-                {Qt::Key_PageDown, 1}, {Qt::Key_End, 5000},   {Qt::Key_PageUp, 5000}};
+    } keys[] = {{Qt::Key_PageDown, 801}, {Qt::Key_PageDown, 802}, {Qt::Key_PageUp, 801}, {Qt::Key_Right, 802},
+                {Qt::Key_Left, 801},     {Qt::Key_Up, 800},       {Qt::Key_Down, 801},   {Qt::Key_Home, 1},
+                {Qt::Key_PageUp, 1},     {Qt::Key_End, 5000},     {Qt::Key_PageDown, 5000}};
     for (const auto& k : keys) {
         QTest::keyClick(slider, k.key);
         EXPECT_EQ(dialog->TrackBar1->Position(), k.position) << k.key;
     }
     EXPECT_EQ(dialog->Label40->Caption(), "5000 ms");
     EXPECT_EQ(DeckForm->SavedBufferLengthMs, 5000);
+    const QPoint centre = slider->rect().center();
+    QWheelEvent away(centre, slider->mapToGlobal(centre), {}, {0, 120}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(slider, &away);
+    EXPECT_EQ(dialog->TrackBar1->Position(), 4999);
 }
 
 TEST_F(PreferencesDialog, TheDecksTimerShowsTheEnginesCPUUsage)

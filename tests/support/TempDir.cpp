@@ -48,11 +48,12 @@ int RunShell(const std::string& command)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-int RunProgramUntilTerminated(const TempDir& home, const std::string& window, const std::string& whileShown)
+int RunProgramUntilTerminated(const TempDir& home, const std::string& window, const std::string& whileShown,
+                              const std::string& exe)
 {
-    const std::string exe = std::string(std::getenv("QUORVEL_BUILD_DIR")) + "/program/quorvel";
+    const std::string program = exe.empty() ? std::string(std::getenv("QUORVEL_BUILD_DIR")) + "/program/quorvel" : exe;
     home.write("while-shown.sh", whileShown + "\n");
-    return RunShell("H='" + home.path() + "' EXE='" + exe + "' W='" + window +
+    return RunShell("H='" + home.path() + "' EXE='" + program + "' W='" + window +
                     "' xvfb-run -a -s '-screen 0 1280x1024x24' sh -c '"
                     "QUORVEL_HOME=$H XDG_MUSIC_DIR=$H SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb \"$EXE\" >$H/out.txt 2>&1 & "
                     "pid=$!; shown=1; for i in $(seq 100); do "

@@ -28,5 +28,6 @@ int RunShell(const std::string& command);
 // WINDOW shows, then runs the shell commands WHILESHOWN (with $H the home folder), then sends it
 // SIGTERM. Returns its exit status once it ended by itself; 3 when
 // the window never showed, 4 when it did not end within ten seconds. Its output goes to
-// HOME/out.txt.
-int RunProgramUntilTerminated(const TempDir& home, const std::string& window, const std::string& whileShown = {});
+// HOME/out.txt. EXE names another copy of the program.
+int RunProgramUntilTerminated(const TempDir& home, const std::string& window, const std::string& whileShown = {},
+                              const std::string& exe = {});

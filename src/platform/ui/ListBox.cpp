@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
+
 namespace {
 
 // Hands the painting of each entry to the list's OnDrawItem.
@@ -98,6 +100,28 @@ template <class F> void TListBox::TrackInput(F handle)
     tracking_ = false;
     if (inputChanged_)
         Click();
+}
+
+template <class F> void TListBox::TrackDrag(QMouseEvent* event, F handle)
+{
+    if (pressOffEntries_)
+        return;
+    QMouseEvent atEntry(event->type(), QPointF(EntryPoint(event->position().toPoint())), event->scenePosition(),
+                        event->globalPosition(), event->button(), event->buttons(), event->modifiers(),
+                        event->pointingDevice());
+    TrackInput([&] { handle(&atEntry); });
+}
+
+// The entry under the pointer, else the one beside it, else the first or the last.
+QPoint TListBox::EntryPoint(QPoint pos) const
+{
+    if (count() == 0 || indexAt(pos).isValid())
+        return pos;
+    const QPoint beside(std::clamp(pos.x(), 0, viewport()->width() - 1), pos.y());
+    if (indexAt(beside).isValid())
+        return beside;
+    const int row = pos.y() < visualItemRect(item(0)).top() ? 0 : count() - 1;
+    return visualItemRect(item(row)).center();
 }
 
 void TListBox::Click()
@@ -194,7 +218,11 @@ void TListBox::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {
         pressClicked_ = false;
-        TrackInput([&] { QListWidget::mousePressEvent(event); });
+        pressOffEntries_ = !indexAt(event->position().toPoint()).isValid();
+        if (pressOffEntries_)
+            setFocus(Qt::MouseFocusReason);
+        else
+            TrackInput([&] { QListWidget::mousePressEvent(event); });
     }
     if (OnMouseDown && IsButton(event->button()))
         RunHandler([&] { OnMouseDown(this, ButtonOf(event->button()), ShiftOf(event), qFloor(event->position().x()), qFloor(event->position().y())); });
@@ -203,14 +231,17 @@ void TListBox::mousePressEvent(QMouseEvent* event)
 void TListBox::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
-        TrackInput([&] { QListWidget::mouseReleaseEvent(event); });
+        TrackDrag(event, [this](QMouseEvent* e) { QListWidget::mouseReleaseEvent(e); });
     if (OnMouseUp && IsButton(event->button()))
         RunHandler([&] { OnMouseUp(this, ButtonOf(event->button()), ShiftOf(event), qFloor(event->position().x()), qFloor(event->position().y())); });
 }
 
 void TListBox::mouseMoveEvent(QMouseEvent* event)
 {
-    TrackInput([&] { QListWidget::mouseMoveEvent(event); });
+    if (event->buttons() & Qt::LeftButton)
+        TrackDrag(event, [this](QMouseEvent* e) { QListWidget::mouseMoveEvent(e); });
+    else
+        TrackInput([&] { QListWidget::mouseMoveEvent(event); });
 }
 
 void TListBox::mouseDoubleClickEvent(QMouseEvent* event)

@@ -76,10 +76,15 @@ private:
     // Runs the list's own handling of an input event, then OnClick once when it changed the
     // focused entry or the selection, or made a click.
     template <class F> void TrackInput(F handle);
+    // A left-button move or release handed to the list's own handling at the entry nearest to
+    // the pointer, so that the selection never leaves the entries; nothing after a press on none.
+    template <class F> void TrackDrag(QMouseEvent* event, F handle);
+    QPoint EntryPoint(QPoint pos) const;
     void Click();
 
     int itemHeight_ = 15;
     bool tracking_ = false;
     bool inputChanged_ = false;
     bool pressClicked_ = false;  // OnClick ran since the left button went down
+    bool pressOffEntries_ = false;  // the left button went down on no entry
 };

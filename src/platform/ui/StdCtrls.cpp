@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -40,6 +41,28 @@ void Fire(const TNotifyEvent& event, QObject* sender)
     if (event)
         RunHandler([&] { event(sender); });
 }
+
+// A horizontal slider keyed as the platform's track bar: Left, Up, PageUp and the wheel turned
+// away move toward the minimum; Right, Down, PageDown and the wheel turned back toward the maximum.
+class TTrackBarSlider : public QSlider {
+public:
+    TTrackBarSlider() : QSlider(Qt::Horizontal) { setInvertedControls(true); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        switch (event->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Up: triggerAction(SliderSingleStepSub); break;
+        case Qt::Key_Right:
+        case Qt::Key_Down: triggerAction(SliderSingleStepAdd); break;
+        case Qt::Key_PageUp: triggerAction(SliderPageStepSub); break;
+        case Qt::Key_PageDown: triggerAction(SliderPageStepAdd); break;
+        default: return QSlider::keyPressEvent(event);
+        }
+        event->accept();
+    }
+};
 
 } // namespace
 
@@ -372,7 +395,7 @@ void TPageControl::showEvent(QShowEvent* event)
     Layout();  // the form description sizes its sheets after they were placed
 }
 
-TTrackBar::TTrackBar(QWidget* parent) : TControl(parent), slider_(Fill(this, new QSlider(Qt::Horizontal)))
+TTrackBar::TTrackBar(QWidget* parent) : TControl(parent), slider_(Fill(this, new TTrackBarSlider))
 {
     slider_->setTickPosition(QSlider::TicksBelow);
     QObject::connect(slider_, &QSlider::valueChanged, this, [this] { Fire(OnChange, this); });

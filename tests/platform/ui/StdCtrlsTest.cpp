@@ -246,6 +246,46 @@ TEST_F(StdCtrls, AListBoxClicksForEveryEntryADragSelectsAndOnlyTheLeftButtonSele
     }
 }
 
+// The empty part below the last entry and the space around the list: a press there changes
+// nothing, and a drag that goes there keeps the entry nearest to the pointer selected.
+TEST_F(StdCtrls, AListBoxKeepsItsSelectionWhenTheMouseLeavesTheEntries)
+{
+    TListBox* list = dialog->ListBox1;
+    list->SetItems({"alpha", "beta", "gamma"});
+    dialog->show();
+    QWidget* view = list->viewport();
+    const auto at = [&](int row) { return list->visualItemRect(list->item(row)).center(); };
+    const QPoint empty(10, list->visualItemRect(list->item(2)).bottom() + 5);
+    ASSERT_LT(empty.y(), view->height());
+    const QPoint above(10, -10), right(view->width() + 20, at(1).y());
+    for (const bool multiSelect : {false, true}) {
+        list->SetMultiSelect(multiSelect);
+        QTest::mouseClick(view, Qt::LeftButton, {}, at(1));
+        dialog->events.clear();
+        QTest::mouseClick(view, Qt::LeftButton, {}, empty);
+        QTest::mousePress(view, Qt::LeftButton, {}, empty);
+        QTest::mouseMove(view, at(0));
+        QTest::mouseRelease(view, Qt::LeftButton, {}, at(0));
+        EXPECT_EQ(dialog->events, std::vector<std::string>{}) << multiSelect;
+        EXPECT_EQ(list->currentRow(), 1) << multiSelect;
+        EXPECT_TRUE(list->Selected(1)) << multiSelect;
+        EXPECT_FALSE(list->Selected(0)) << multiSelect;
+
+        QTest::mouseClick(view, Qt::LeftButton, {}, at(0));
+        dialog->events.clear();
+        QTest::mousePress(view, Qt::LeftButton, {}, at(1));
+        for (const QPoint& to : {empty, above, right, empty})
+            QTest::mouseMove(view, to);
+        QTest::mouseRelease(view, Qt::LeftButton, {}, empty);
+        EXPECT_EQ(dialog->events, (std::vector<std::string>{"list 1", "list 2", "list 0", "list 1", "list 2"}))
+            << multiSelect;
+        EXPECT_EQ(list->currentRow(), 2) << multiSelect;
+        EXPECT_TRUE(list->Selected(2)) << multiSelect;
+        EXPECT_EQ(list->Selected(1), multiSelect) << multiSelect;
+        EXPECT_FALSE(list->Selected(0)) << multiSelect;
+    }
+}
+
 TEST_F(StdCtrls, ShowModalEndsWithTheButtonsResultOrCancel)
 {
     Later([this] {
