@@ -232,7 +232,8 @@ void StopDSP()
 void SaveDSPSettings(TDeckSettingsBlock& Settings)
 {
     Settings.SavedDSPPluginFile = CurrentDSPPluginPath;
-    Settings.SavedDSPPluginEnabled = DSPPluginEnabled;
+    // A file the settings cannot hold leaves the one saved before, which then must not start.
+    Settings.SavedDSPPluginEnabled = DSPPluginEnabled && Settings.SavedDSPPluginFile == CurrentDSPPluginPath;
 }
 
 void LoadDSPSettings(const TDeckSettingsBlock& Settings)
