@@ -238,6 +238,9 @@ void SaveDSPSettings(TDeckSettingsBlock& Settings)
 
 void LoadDSPSettings(const TDeckSettingsBlock& Settings)
 {
+    // A running plug-in keeps its own file and state, which the block may not hold.
+    if (DSPRunning)
+        return;
     CurrentDSPPluginPath = Settings.SavedDSPPluginFile;
     DSPPluginEnabled = Settings.SavedDSPPluginEnabled;
 }

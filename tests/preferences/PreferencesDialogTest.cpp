@@ -596,6 +596,11 @@ TEST_F(PreferencesDialog, ADSPPluginTheSettingsCannotNameDoesNotStartAnotherNext
     start(0);
     EXPECT_TRUE(DeckForm->SavedDSPPluginEnabled);
     start(1);
+    // A skin loaded meanwhile leaves it running on the next songs.
+    Open(dialog->TabSheet3);
+    ASSERT_EQ(dialog->ListBox2->Item(0), "Default");
+    Choose(*dialog->ListBox2, 0);
+    QTest::mouseClick(dialog->Button3->Widget(), Qt::LeftButton);
     EXPECT_TRUE(DSPPluginEnabled);
     EXPECT_EQ(CurrentDSPPluginPath, odd);
 
@@ -605,6 +610,7 @@ TEST_F(PreferencesDialog, ADSPPluginTheSettingsCannotNameDoesNotStartAnotherNext
     ASSERT_EQ(lines.size(), 54u);
     EXPECT_EQ(lines[52], saved);
     EXPECT_EQ(lines[53], "False");
+    StopDSP();  // the next start runs none yet
     CreateAllForms();
     DeckForm->InitializePlayer();
     EXPECT_FALSE(DSPPluginEnabled);
