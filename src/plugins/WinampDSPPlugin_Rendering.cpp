@@ -232,11 +232,15 @@ void StopDSP()
 void SaveDSPSettings(TDeckSettingsBlock& Settings)
 {
     Settings.SavedDSPPluginFile = CurrentDSPPluginPath;
-    Settings.SavedDSPPluginEnabled = DSPPluginEnabled;
+    // A file the settings cannot hold leaves the one saved before, which then must not start.
+    Settings.SavedDSPPluginEnabled = DSPPluginEnabled && Settings.SavedDSPPluginFile == CurrentDSPPluginPath;
 }
 
 void LoadDSPSettings(const TDeckSettingsBlock& Settings)
 {
+    // A running plug-in keeps its own file and state, which the block may not hold.
+    if (DSPRunning)
+        return;
     CurrentDSPPluginPath = Settings.SavedDSPPluginFile;
     DSPPluginEnabled = Settings.SavedDSPPluginEnabled;
 }

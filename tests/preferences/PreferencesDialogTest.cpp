@@ -585,6 +585,44 @@ TEST_F(PreferencesDialog, DSPPluginsAreListedQueriedStartedAndStopped)
     EXPECT_EQ(dialog->ComboBox1->Items(), (std::vector<std::string>{"Info not available"}));
 }
 
+// A DSP plug-in in a folder whose name holds a line break runs, but the settings cannot name
+// it: they keep the file saved before, and that plug-in does not start with the next start.
+TEST_F(PreferencesDialog, ADSPPluginTheSettingsCannotNameDoesNotStartAnotherNextTime)
+{
+    const std::string saved = home.file("DSPPlugins/dsp_quorvel.so");
+    const std::string odd = home.file("DSPPlugins/Live\nTake/dsp_quorvel.so");
+    fs::create_directories(home.file("DSPPlugins/Live\nTake"));
+    fs::copy(saved, odd);
+    Open(dialog->TabSheet9);
+    TListBox* list = dialog->ListBox3;
+    ASSERT_EQ(dialog->DSPPluginList, (std::vector<std::string>{saved, odd}));
+    const auto start = [&](int line) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(line)).center());
+        QTest::mouseClick(dialog->Button4->Widget(), Qt::LeftButton);
+    };
+    start(0);
+    EXPECT_TRUE(DeckForm->SavedDSPPluginEnabled);
+    start(1);
+    // A skin loaded meanwhile leaves it running on the next songs.
+    Open(dialog->TabSheet3);
+    ASSERT_EQ(dialog->ListBox2->Item(0), "Default");
+    Choose(*dialog->ListBox2, 0);
+    QTest::mouseClick(dialog->Button3->Widget(), Qt::LeftButton);
+    EXPECT_TRUE(DSPPluginEnabled);
+    EXPECT_EQ(CurrentDSPPluginPath, odd);
+
+    FreeAllForms();
+    std::vector<std::string> lines;
+    ASSERT_EQ(ReadTextLines(TDeckForm::SettingsFileName(), lines), TextReadResult::Ok);
+    ASSERT_EQ(lines.size(), 54u);
+    EXPECT_EQ(lines[52], saved);
+    EXPECT_EQ(lines[53], "False");
+    StopDSP();  // the next start runs none yet
+    CreateAllForms();
+    DeckForm->InitializePlayer();
+    EXPECT_FALSE(DSPPluginEnabled);
+}
+
 TEST_F(PreferencesDialog, ADSPFileNotNamedLikeOneIsRefused)
 {
     // Not listed by the mask, but it may come from the settings.
