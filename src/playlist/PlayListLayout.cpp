@@ -54,15 +54,17 @@ int PlaylistScrollButtonTop(int TopIndex, int BarTop, int BarHeight, int ButtonH
 {
     const int beyond = Total - VisibleEntries(ListHeight, ItemHeight);
     const int travel = std::max(BarHeight - ButtonHeight, 0);
-    if (beyond <= 0 || TopIndex <= 0)
+    if (TopIndex <= 0)
         return BarTop;
-    const double f = std::min(double(TopIndex) / beyond, 1.0);
+    // Scrolled by less than a rounded page: the list shows its end.
+    const double f = beyond > 0 ? std::min(double(TopIndex) / beyond, 1.0) : 1.0;
     return BarTop + static_cast<int>(std::nearbyint(f * travel));
 }
 
 int PlaylistLastTopIndex(int ListHeight, int ItemHeight, int Total)
 {
-    return std::max(Total - VisibleEntries(ListHeight, ItemHeight), 0);
+    // Whole rows only, as the list itself scrolls: the last entry is then shown whole.
+    return ItemHeight > 0 ? std::max(Total - ListHeight / ItemHeight, 0) : 0;
 }
 
 int CurrentIndexAfterMove(int S, int T, int C)

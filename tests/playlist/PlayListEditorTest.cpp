@@ -644,14 +644,14 @@ TEST_F(PlayListEditorTest, AListThatGetsShorterIsNeverLeftScrolledPastItsEnd)
              dialogs.answers = {{five}};
              Click(Control("PLMenu5Button3"));
          },
-         0},
+         1},
         {"all but seven removed",
          [&] {
              for (int i = 0; i < 33; ++i)
                  list->SetSelected(i, true);
              QTest::keyClick(list, Qt::Key_Delete);
          },
-         2},
+         3},
         {"all removed", [&] { Click(Control("PLMenu2Button1")); }, 0},
     };
     for (const auto& c : cases) {
@@ -664,6 +664,8 @@ TEST_F(PlayListEditorTest, AListThatGetsShorterIsNeverLeftScrolledPastItsEnd)
         QApplication::processEvents();
         const int top = list->TopIndex();
         EXPECT_LE(top, c.last);
+        if (list->Count() > 0)  // the last entry shows whole
+            EXPECT_LE(list->visualItemRect(list->item(list->Count() - 1)).bottom(), list->viewport()->height());
         if (list->Count() > 0)
             EXPECT_EQ(list->visualItemRect(list->item(top)).top(), 0);
         EXPECT_EQ(editor->PLScrollButton->Top() == editor->PLScrollImage->Top(), top == 0);
@@ -680,7 +682,7 @@ TEST_F(PlayListEditorTest, AListThatGetsShorterIsNeverLeftScrolledPastItsEnd)
         Mouse(grip, QEvent::MouseMove, grip.Width() - 2, grip.Height() + 50);
     Mouse(grip, QEvent::MouseButtonRelease, grip.Width() - 2, grip.Height() - 2);
     ASSERT_GT(list->height(), 200);
-    EXPECT_LE(list->TopIndex(), 40 - static_cast<int>(std::nearbyint(list->height() / 15.0)));
+    EXPECT_LE(list->TopIndex(), 40 - list->height() / 15);
     EXPECT_EQ(editor->PLScrollButton->Top() + editor->PLScrollButton->Height(),
               editor->PLScrollImage->Top() + editor->PLScrollImage->Height());
 }

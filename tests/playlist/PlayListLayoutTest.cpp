@@ -61,8 +61,9 @@ TEST(PlaylistScrollButtonTop, ShowsTheEntryTheButtonScrollsTo)
         EXPECT_EQ(PlaylistScrollTopIndex(place, 3, 100, 18, 150, 15, 50), top) << top;
     }
     EXPECT_EQ(PlaylistScrollButtonTop(45, 3, 100, 18, 150, 15, 50), 3 + 82);  // past the last page: the bottom
-    EXPECT_EQ(PlaylistScrollButtonTop(2, 3, 100, 18, 150, 15, 8), 3);         // one page: the top
-    EXPECT_EQ(PlaylistLastTopIndex(72, 15, 7), 2);  // 4.8 entries shown count as 5
+    EXPECT_EQ(PlaylistScrollButtonTop(0, 3, 100, 18, 150, 15, 8), 3);         // one page: the top
+    EXPECT_EQ(PlaylistScrollButtonTop(1, 3, 100, 18, 72, 15, 5), 3 + 82);     // less than a rounded page: the end
+    EXPECT_EQ(PlaylistLastTopIndex(72, 15, 7), 3);  // of 4.8 entries shown, 4 whole ones count
     EXPECT_EQ(PlaylistLastTopIndex(72, 15, 3), 0);
 }
 
