@@ -7,9 +7,9 @@
 #include "platform/audiolib/DSPChain.h"
 #include "plugins/WinAmpDSPPlugin_API.h"
 
-#include <algorithm>
 #include <pthread.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <condition_variable>

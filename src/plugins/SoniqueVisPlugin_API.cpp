@@ -344,37 +344,36 @@ bool NoFreeBlockLeft(const std::string& Path)
 void SaveVisSettings(void (*Save)(const char*))
 {
     const std::string ini = VisIniFile();
+    const auto fail = [&ini](int error) { ReportVisIniNotWritten(ini + ": " + std::strerror(error)); };
     std::string before;
     const TextReadResult read = ReadFileBytes(ini, before, MaxOutsideTextFileSize);
-    if (read == TextReadResult::Unreadable || read == TextReadResult::TooLarge) {
-        ReportVisIniNotWritten(ini + ": " + (read == TextReadResult::TooLarge ? std::strerror(EFBIG) : "it cannot be read"));
-        return;
-    }
+    if (read == TextReadResult::TooLarge)
+        return fail(EFBIG);
+    if (read == TextReadResult::Unreadable)
+        return ReportVisIniNotWritten(ini + ": it cannot be read");
     // The scratch copy is the file's one temporary, so a kill leaves at most it and the
     // atomic replacement below removes it.
     const std::string temp = TemporaryFileName(ini);
     ::unlink(temp.c_str());
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        ReportVisIniNotWritten(ini + ": " + std::strerror(errno));
-        return;
-    }
+    if (fd < 0)
+        return fail(errno);
     errno = 0;
     const bool copied = ::write(fd, before.data(), before.size()) == static_cast<ssize_t>(before.size());
     const int copyError = errno != 0 ? errno : ENOSPC;  // a short write is a full disk
     ::close(fd);
     std::string after;
     if (!copied) {
-        ReportVisIniNotWritten(ini + ": " + std::strerror(copyError));
+        fail(copyError);
     } else {
         Save(temp.c_str());
         const TextReadResult copy = ReadFileBytes(temp, after, MaxOutsideTextFileSize);
         std::string error;
         if (copy == TextReadResult::TooLarge) {
-            ReportVisIniNotWritten(ini + ": " + std::strerror(EFBIG));
+            fail(EFBIG);
         } else if (copy == TextReadResult::Ok && (after != before || read == TextReadResult::Missing)) {
             if (NoFreeBlockLeft(temp))
-                ReportVisIniNotWritten(ini + ": " + std::strerror(ENOSPC));
+                fail(ENOSPC);
             else if (!WriteFileAtomically(ini, after, &error))
                 ReportVisIniNotWritten(error);
         }

@@ -182,8 +182,9 @@ void TDeckForm::SelectSkin()
     SkinPath = JoinSkinPath(SkinsFolder, SkinName);
     // A folder of neither kind loads the default skin with the own-format loader, whatever the
     // default folder holds.
-    const bool winamp = !IsFrontEndSkinFolder(SkinPath) && IsWinAmpSkinFolder(SkinPath);
-    if (!winamp && !IsFrontEndSkinFolder(SkinPath))
+    const bool frontEnd = IsFrontEndSkinFolder(SkinPath);
+    const bool winamp = !frontEnd && IsWinAmpSkinFolder(SkinPath);
+    if (!frontEnd && !winamp)
         SkinPath = DefaultSkinFolder;
     try {
         if (winamp)
