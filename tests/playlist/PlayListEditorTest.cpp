@@ -664,10 +664,10 @@ TEST_F(PlayListEditorTest, AListThatGetsShorterIsNeverLeftScrolledPastItsEnd)
         QApplication::processEvents();
         const int top = list->TopIndex();
         EXPECT_LE(top, c.last);
-        if (list->Count() > 0)  // the last entry shows whole
+        if (list->Count() > 0) {  // the last entry shows whole, the top one from its first row
             EXPECT_LE(list->visualItemRect(list->item(list->Count() - 1)).bottom(), list->viewport()->height());
-        if (list->Count() > 0)
             EXPECT_EQ(list->visualItemRect(list->item(top)).top(), 0);
+        }
         EXPECT_EQ(editor->PLScrollButton->Top() == editor->PLScrollImage->Top(), top == 0);
     }
 
@@ -1008,7 +1008,8 @@ public:
     QStringList Listed(int count) const
     {
         QStringList names;
-        QTest::qWaitFor([&] { return Files().model()->rowCount(Files().rootIndex()) == count; }, 5000);
+        // A dialog that lists fewer names fails the caller's comparison.
+        static_cast<void>(QTest::qWaitFor([&] { return Files().model()->rowCount(Files().rootIndex()) == count; }, 5000));
         for (int row = 0; row < Files().model()->rowCount(Files().rootIndex()); ++row)
             names << Files().model()->index(row, 0, Files().rootIndex()).data().toString();
         names.sort();

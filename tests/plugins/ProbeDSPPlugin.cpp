@@ -69,7 +69,8 @@ DSPPluginHeader Header{0x123, "DSP Probe", GetModule};
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) TDSPProbeState* ProbeState() { return &State; }
+// One signature for both probes: the fixture calls it through void* (*)().
+extern "C" __attribute__((visibility("default"))) void* ProbeState() { return &State; }
 
 #if PROBE_VARIANT != 30  // 30: no export
 extern "C" __attribute__((visibility("default"))) DSPPluginHeader* winampDSPGetHeader2()
