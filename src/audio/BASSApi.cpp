@@ -126,8 +126,9 @@ bool LoadCDTrack(const std::string& Path, const std::string& Ext)
 }
 
 // The rate that plays the channel at FREQUENCY / OutputSamplingRate of its own speed; 0 keeps
-// its own rate.
-int PitchedRate(DWORD Channel, int Frequency)
+// its own rate. A rate beyond what the library takes is held at its limit, and SPEED tells the
+// share of its own speed the channel then plays at.
+int PitchedRate(DWORD Channel, int Frequency, double& Speed)
 {
     const auto frameBytes = static_cast<QWORD>(ChannelCount * BytesPerSample);
     if (Frequency == 0 || frameBytes == 0)
@@ -135,7 +136,16 @@ int PitchedRate(DWORD Channel, int Frequency)
     const QWORD ownRate = BASS_ChannelSeconds2Bytes(Channel, 1.0f) / frameBytes;
     if (ownRate == 0 || ownRate > 0xFFFFFFFFu)
         return Frequency;
-    return static_cast<int>(static_cast<std::int64_t>(ownRate) * Frequency / OutputSamplingRate);
+    const std::int64_t wanted = static_cast<std::int64_t>(ownRate) * Frequency / OutputSamplingRate;
+    BASS_INFO limits {};
+    limits.size = sizeof(BASS_INFO);
+    BASS_GetInfo(&limits);
+    if (limits.minrate == 0 || limits.maxrate < limits.minrate)
+        return static_cast<int>(wanted);
+    const std::int64_t rate = std::clamp<std::int64_t>(wanted, limits.minrate, limits.maxrate);
+    if (rate != wanted)
+        Speed = static_cast<double>(rate) / static_cast<double>(ownRate);
+    return static_cast<int>(rate);
 }
 
 // The upper-cased extension of the name in Path, from its last ".".
@@ -429,10 +439,11 @@ void BassSetBalance()
 void BassSetPitch()
 {
     const int frequency = PitchToFrequency(PitchLevel);
-    PitchText = frequency == 0 ? "100%" : IntToStr(Round(100.0 * frequency / OutputSamplingRate)) + "%";
+    double speed = frequency == 0 ? 1.0 : static_cast<double>(frequency) / OutputSamplingRate;
     DWORD channel = 0;
     if (SongChannel(channel))
-        BASS_ChannelSetAttributes(channel, PitchedRate(channel, frequency), -1, -101);
+        BASS_ChannelSetAttributes(channel, PitchedRate(channel, frequency, speed), -1, -101);
+    PitchText = IntToStr(Round(100.0 * speed)) + "%";
 }
 
 void BassSeek()
