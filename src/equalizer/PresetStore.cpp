@@ -2,6 +2,7 @@
 
 #include "platform/Conversions.h"
 #include "platform/MessageService.h"
+#include "platform/Paths.h"
 #include "platform/TextFile.h"
 #include "skins/SkinUnit.h"
 
@@ -37,6 +38,8 @@ void ShowPresetsFileError(const std::string& error)
 
 void WritePresetsFile(const std::string& Path, const std::vector<std::string>& List)
 {
+    if (ProgramFolderMissing())
+        return;
     std::string error;
     if (!WriteTextLines(Path, List, &error))
         ShowPresetsFileError(error);
@@ -156,6 +159,6 @@ void SaveUserPresetsFile(const std::string& Path, std::vector<std::string>& List
     SaveUserPresetsToList(List);
     if (PresetsFileKept.empty())
         WritePresetsFile(Path, List);
-    else
+    else if (!ProgramFolderMissing())
         ShowPresetsFileError(PresetsFileKept);
 }

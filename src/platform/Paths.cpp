@@ -93,13 +93,24 @@ std::string ProgramFolder()
     return ExecutableFolder();
 }
 
-bool CreateProgramFolder()
+namespace {
+
+bool g_programFolderMissing = false;
+
+} // namespace
+
+std::string CreateProgramFolder()
 {
     const std::string folder = ProgramFolder();
     std::error_code ec;
     fs::create_directories(folder, ec);
-    return DirectoryExists(folder);
+    g_programFolderMissing = !DirectoryExists(folder);
+    if (!g_programFolderMissing)
+        return {};
+    return folder + ": " + (ec ? ec : std::make_error_code(std::errc::not_a_directory)).message();
 }
+
+bool ProgramFolderMissing() { return g_programFolderMissing; }
 
 std::string ShippedPath(std::string_view name)
 {

@@ -17,9 +17,12 @@ std::string ExecutableFolder();
 // The program folder: QUORVEL_HOME when set, else the executable's folder (no trailing "/").
 // It holds what the player writes: settings, playlist, presets, vis.ini, the CD entries.
 std::string ProgramFolder();
-// Creates the program folder when it does not exist; false when that fails (the writes into
-// it then report their own failures).
-bool CreateProgramFolder();
+// Creates the program folder when it does not exist. Empty when the folder is there, else
+// "<folder>: <reason>".
+std::string CreateProgramFolder();
+// True when the last CreateProgramFolder could not make the folder: the player's own files
+// in it (settings, playlist, presets, vis.ini) are then neither written nor reported.
+bool ProgramFolderMissing();
 // What the player ships (skins, plug-in folders, the local CD database library, notes): NAME
 // ("a/b" allowed, letter case ignored) in the program folder when it is there, else beside
 // the executable. The executable's folder is only read.

@@ -219,6 +219,10 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
         target = resolved;
     }
     const bool exists = ::stat(target.c_str(), &st) == 0;
+    // The rename needs only the folder to be writable: a file its user may not write (made
+    // read-only to keep it) is refused as opening it for writing would be.
+    if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+        return Fail(error, target);
     mode_t mode;
     if (exists) {
         mode = st.st_mode & 07777;

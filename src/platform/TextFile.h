@@ -31,9 +31,9 @@ TextReadResult ReadTextLines(const std::string& path, std::vector<std::string>& 
                              std::uint64_t maxBytes = UnboundedFileSize);
 
 // Replaces the file with the bytes: its temporary file beside it, fsync, rename, fsync of the
-// folder. On failure the old file stays whole, no temporary is left, and error (when given)
-// says why. A kill during the write leaves at most the one temporary, which the next write of
-// the file removes.
+// folder. A file that the running user may not write is not replaced. On failure the old file
+// stays whole, no temporary is left, and error (when given) says why. A kill during the write
+// leaves at most the one temporary, which the next write of the file removes.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error = nullptr);
 // "<path>.tmp": the one temporary of a file written atomically.
 std::string TemporaryFileName(const std::string& path);

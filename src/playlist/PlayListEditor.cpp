@@ -309,6 +309,8 @@ void TPlayListEditorForm::FormDestroy(QObject*)
 {
     // The list, the drop target, goes with the window.
     PLSaveControlsPositions();
+    if (ProgramFolderMissing())
+        return;
     const std::string file = TDeckForm::PlaylistFileName();
     if (PlaylistFileWritable)
         SavePlaylistFile(file);

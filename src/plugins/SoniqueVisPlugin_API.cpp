@@ -343,6 +343,8 @@ bool NoFreeBlockLeft(const std::string& Path)
 // replace it.
 void SaveVisSettings(void (*Save)(const char*))
 {
+    if (ProgramFolderMissing())
+        return;
     const std::string ini = VisIniFile();
     const auto fail = [&ini](int error) { ReportVisIniNotWritten(ini + ": " + std::strerror(error)); };
     std::string before;

@@ -139,7 +139,9 @@ void TDeckForm::InitializePlayer()
 {
     SetApplicationTitle("Quorvel Audio Player v1.3");
     ApplicationExeName = ProgramExeName();
-    CreateProgramFolder();
+    // Said once: the player then runs without writing its own files.
+    if (const std::string error = CreateProgramFolder(); !error.empty())
+        MessageDlg(ApplicationTitle(), "Cannot create the program folder " + error, TMessageKind::mkError);
     DefaultSkinFolder = ShippedPath("skins/Default");
     DefaultWinampSkinFolder = ShippedPath("skins/WinampDefault");
     InitializeVariablesForAllSkins();
@@ -198,6 +200,8 @@ void TDeckForm::LoadSettingsFile()
 
 void TDeckForm::WriteSettingsFile()
 {
+    if (ProgramFolderMissing())
+        return;
     std::string error = SettingsFileKept;
     if (error.empty() && WriteTextLines(SettingsFileName(), SettingsList, &error))
         return;

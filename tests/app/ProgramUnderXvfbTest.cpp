@@ -1,6 +1,7 @@
 // The built program in a real X server: a termination request closes it cleanly with its
 // settings written, also while a start-up message box waits for its answer; a first start in a
-// folder of one's own; without a sound device it says so once and plays on.
+// folder of one's own; without a sound device it says so once and plays on; files its user made
+// read-only are kept; a program folder that cannot be made is named once.
 #include "platform/TextFile.h"
 #include "playlist/PlaylistLine.h"
 #include "shell/DeckSettings.h"
@@ -9,6 +10,9 @@
 
 #include <QImage>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 TEST(ProgramUnderXvfb, ClosesCleanlyOnTerminationWithItsSettingsWritten)
 {
@@ -209,4 +214,133 @@ TEST(ProgramUnderXvfb, WithoutASoundDeviceOneBoxAndTheSongsTimeGoesOn)
         EXPECT_EQ(ReadAll(home.file("boxes.txt")), std::string(c.boxes) + "\n") << c.driver;
         EXPECT_GT(std::atoi(ReadAll(home.file("changed.txt")).c_str()), 0) << c.driver << ": the time stood still";
     }
+}
+
+namespace {
+
+// The program run as a user who is not root, who may then not write a read-only file; root may
+// write any. Empty when that user cannot be had here.
+std::string ProgramAsAnotherUser(const TempDir& bin)
+{
+    const std::string program = std::string(std::getenv("QUORVEL_BUILD_DIR")) + "/program/quorvel";
+    if (::geteuid() != 0)
+        return program;
+    if (RunShell("setpriv --reuid=65534 --regid=65534 --clear-groups true") != 0)
+        return {};
+    // The X server's cookie and the runtime folder go to the user's own folder.
+    const std::string wrapper = bin.write("quorvel", "#!/bin/sh\n"
+                                "cp \"$XAUTHORITY\" \"$QUORVEL_HOME/.Xauthority\" && "
+                                "chown 65534:65534 \"$QUORVEL_HOME/.Xauthority\" || exit 1\n"
+                                "XAUTHORITY=$QUORVEL_HOME/.Xauthority HOME=$QUORVEL_HOME XDG_RUNTIME_DIR=$QUORVEL_HOME "
+                                "exec setpriv --reuid=65534 --regid=65534 --clear-groups \"" + program + "\"\n");
+    ::chmod(wrapper.c_str(), 0755);
+    return wrapper;
+}
+
+ino_t Inode(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+} // namespace
+
+// The user made the player's files and a playlist of theirs read-only to keep them as they
+// are: saving over the playlist says it cannot, the exit says so of each file, and every one
+// is kept byte for byte.
+TEST(ProgramUnderXvfb, FilesItsUserMadeReadOnlyAreKept)
+{
+    TempDir home, bin;
+    const std::string exe = ProgramAsAnotherUser(bin);
+    if (exe.empty()) {
+        GTEST_SKIP() << "no other user to run the player as";
+    }
+    LinkProgramFolders(home);
+    const auto giveToTheUser = [](const std::string& path) {
+        return ::geteuid() != 0 || ::chown(path.c_str(), 65534, 65534) == 0;
+    };
+    ASSERT_TRUE(giveToTheUser(home.path()));
+    // A first run writes the player's files.
+    ASSERT_EQ(RunProgramUntilTerminated(home, "Quorvel Audio Player Deck", {}, exe), 0) << ReadAll(home.file("out.txt"));
+    home.write("quorvel.pls", MakePlaylistLine(home.file("Tone.wav")) + "\r\n");
+    const std::string favourites = home.write("Favourites.pls", "an entry of the user's\r\n");
+    // Each file with its bytes and its inode: a file replaced by the same bytes is a new inode.
+    std::vector<std::tuple<std::string, std::string, ino_t>> kept;
+    for (const char* name : {"quorvel.ini", "quorvel.eqp", "quorvel.pls", "Favourites.pls"}) {
+        const std::string file = home.file(name);
+        ASSERT_TRUE(giveToTheUser(file));
+        ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+        kept.emplace_back(file, ReadAll(file), Inode(file));
+    }
+
+    // "PlayList Tools", "Save PlayList", the name, and yes to replacing it.
+    const std::string save =
+        "pl=$(xdotool search --name '^Quorvel Audio Player Playlist Editor$')\n"
+        "xdotool mousemove --window $pl 283 109 click 1; sleep 0.3; xdotool mousemove --window $pl 283 89 click 1\n"
+        "for i in $(seq 50); do xdotool search --onlyvisible --name '^Save PlayList$' >/dev/null && break; sleep 0.1; done\n"
+        "sleep 0.5; xdotool type '" + favourites + "'; xdotool key Return\n"
+        "boxes() { xdotool search --onlyvisible --name '^Quorvel Audio Player v1.3$' | wc -l; }\n"
+        "for i in $(seq 50); do [ $(xdotool search --onlyvisible --name '^Save PlayList$' | wc -l) -eq 2 ] && break; "
+        "sleep 0.1; done\n"
+        "sleep 0.3; xdotool key y\n"
+        "for i in $(seq 50); do [ $(boxes) -gt 0 ] && break; sleep 0.1; done\n"
+        "sleep 0.5; boxes >$H/boxes.txt\n";
+    ASSERT_EQ(RunProgramUntilTerminated(home, "Quorvel Audio Player Deck", save, exe), 0) << ReadAll(home.file("out.txt"));
+    EXPECT_EQ(ReadAll(home.file("boxes.txt")), "1\n") << "the save says it cannot";
+    // Once terminated the player writes its boxes to the standard error.
+    const std::string out = ReadAll(home.file("out.txt"));
+    const std::string playlist = home.file("quorvel.pls"), presets = home.file("quorvel.eqp"),
+                      settings = home.file("quorvel.ini");
+    for (const std::string& said :
+         {"Cannot create file " + playlist + ". " + playlist + ": Permission denied",
+          "Cannot write the presets file " + presets + ": Permission denied",
+          "Cannot write the settings file " + settings + ": Permission denied"})
+        EXPECT_NE(out.find("[Quorvel Audio Player v1.3] " + said + "\n"), std::string::npos) << said << "\n" << out;
+    for (const auto& [file, bytes, inode] : kept) {
+        EXPECT_EQ(ReadAll(file), bytes) << file;
+        EXPECT_EQ(Inode(file), inode) << file;
+        EXPECT_FALSE(std::filesystem::exists(TemporaryFileName(file))) << file;
+    }
+}
+
+// QUORVEL_HOME naming a folder that cannot be made: one box at start names it and says why;
+// the player then runs as ever, and its close button ends it with no further word.
+TEST(ProgramUnderXvfb, AProgramFolderThatCannotBeMadeIsNamedOnce)
+{
+    TempDir out, parent;
+    parent.write("file", "");
+    // Every box is answered and its window written to start.txt while the player starts, to
+    // exit.txt once its close button was clicked.
+    out.write("run.sh",
+              "QUORVEL_HOME=$H XDG_MUSIC_DIR=$O SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb \"$EXE\" >$O/out.txt 2>&1 &\n"
+              "pid=$!; : >$O/start.txt; : >$O/exit.txt\n"
+              "answer() {\n"
+              "  for w in $(xdotool search --onlyvisible --name '^Quorvel Audio Player v1.3$'); do\n"
+              "    grep -qx $w $O/start.txt $O/exit.txt || echo $w >>$O/$1.txt\n"
+              "    xdotool windowfocus $w key Return\n"
+              "  done\n"
+              "}\n"
+              "deck() { xwininfo -name 'Quorvel Audio Player Deck' 2>/dev/null | grep -q IsViewable; }\n"
+              "for i in $(seq 100); do answer start; deck && break; sleep 0.1; done\n"
+              "sleep 1; answer start\n"
+              "for w in $(xdotool search --onlyvisible --name .); do xdotool getwindowname $w; done | sort >$O/windows.txt\n"
+              "xdotool mousemove --window $(xdotool search --name '^Quorvel Audio Player Deck$') 292 7 click 1\n"
+              "for i in $(seq 100); do kill -0 $pid 2>/dev/null || break; answer exit; sleep 0.1; done\n"
+              "kill -0 $pid 2>/dev/null && { kill -KILL $pid; exit 4; }\n"
+              "wait $pid\n");
+    const std::string exe = std::string(std::getenv("QUORVEL_BUILD_DIR")) + "/program/quorvel";
+    ASSERT_EQ(RunShell("H='" + parent.file("file/home") + "' O='" + out.path() + "' EXE='" + exe +
+                       "' xvfb-run -a -s '-screen 0 1280x1024x24' sh '" + out.file("run.sh") + "'"),
+              0)
+        << ReadAll(out.file("out.txt"));
+    const auto count = [&out](const char* name) {
+        const std::string ids = ReadAll(out.file(name));
+        return std::count(ids.begin(), ids.end(), '\n');
+    };
+    EXPECT_EQ(count("start.txt"), 1);
+    EXPECT_EQ(ReadAll(out.file("windows.txt")),
+              "Quorvel Audio Player Deck\nQuorvel Audio Player Equalizer\nQuorvel Audio Player Playlist Editor\n"
+              "Quorvel Spectrum\n");
+    EXPECT_EQ(count("exit.txt"), 0) << "no box at exit";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(parent.path()), {}), 1) << "nothing written";
 }

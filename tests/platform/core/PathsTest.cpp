@@ -41,16 +41,22 @@ TEST(Paths, ShippedFilesFromTheProgramFolderElseBesideTheExecutable)
     const std::string exe = ExtractFileName(ProgramExeName());
     EXPECT_EQ(ShippedPath(exe), ExecutableFolder() + "/" + exe) << "a folder that does not exist";
     EXPECT_EQ(ShippedPath("Nothing/here"), ExecutableFolder() + "/Nothing/here") << "found nowhere";
-    EXPECT_TRUE(CreateProgramFolder());
+    EXPECT_EQ(CreateProgramFolder(), "");
     EXPECT_TRUE(DirectoryExists(home));
-    EXPECT_TRUE(CreateProgramFolder()) << "one that exists";
+    EXPECT_EQ(CreateProgramFolder(), "") << "one that exists";
+    EXPECT_FALSE(ProgramFolderMissing());
     EXPECT_EQ(ShippedPath(exe), ExecutableFolder() + "/" + exe) << "an empty folder";
     std::filesystem::create_directories(home + "/Skins/Default");
     EXPECT_EQ(ShippedPath("skins/default"), home + "/Skins/Default");
     dir.write("file", "");
     ::setenv("QUORVEL_HOME", dir.file("file").c_str(), 1);
-    EXPECT_FALSE(CreateProgramFolder());
+    EXPECT_EQ(CreateProgramFolder(), dir.file("file") + ": Not a directory");
+    EXPECT_TRUE(ProgramFolderMissing());
+    ::setenv("QUORVEL_HOME", dir.file("file/home").c_str(), 1);
+    EXPECT_EQ(CreateProgramFolder(), dir.file("file/home") + ": Not a directory") << "below a file";
     ::unsetenv("QUORVEL_HOME");
+    EXPECT_EQ(CreateProgramFolder(), "");
+    EXPECT_FALSE(ProgramFolderMissing());
 }
 
 TEST(Paths, MusicFolderFromUserDirsElseHome)
