@@ -118,6 +118,38 @@ TEST(ProgramWithPlugins, ClosesOnTerminationWhileTheVisualisationPluginIsStuck)
     ExpectFilesWrittenAtShutDown(home, settings);
 }
 
+// Left in its Render, the plug-in is given up: its window closes with one box, the equalizer's
+// visual area moves on, and the next run starts no plug-in.
+TEST(ProgramWithPlugins, AVisualisationPluginThatDoesNotRespondIsClosedAndStaysClosedAfterARestart)
+{
+    TempDir home;
+    const std::vector<std::string> settings =
+        MakeHome(home, "VisPlugins", "vis_stuck.svp", [](TDeckSettingsBlock& block, const std::string& path) {
+            block.SavedVisualEffectsMode = 3;
+            block.SavedVisPluginFile = path;
+        });
+    const std::string shown = "xdotool search --onlyvisible --name '^Probe$' | wc -l >$H/shown.txt\n";
+    EXPECT_EQ(RunProgramUntilTerminated(home, "Probe", ShellHelpers + WaitForBoxes + "boxes >$H/boxes.txt\n" + shown +
+                                                           ReplaceFilesWritten),
+              0)
+        << ReadAll(home.file("out.txt"));
+    EXPECT_EQ(ReadAll(home.file("boxes.txt")), "1\n");
+    EXPECT_EQ(ReadAll(home.file("shown.txt")), "0\n");
+    const std::vector<std::string> closed =
+        SettingsWith(settings, [](TDeckSettingsBlock& block) { block.SavedVisualEffectsMode = 4; });
+    ExpectFilesWrittenAtShutDown(home, closed);
+
+    EXPECT_EQ(RunProgramUntilTerminated(home, "Quorvel Audio Player Deck",
+                                        ShellHelpers + "mapped vis_stuck.svp >$H/mapped.txt\n" + shown +
+                                            "sleep 0.5; boxes >$H/boxes.txt\n" + ReplaceFilesWritten),
+              0)
+        << ReadAll(home.file("out.txt"));
+    EXPECT_EQ(ReadAll(home.file("mapped.txt")), "0\n");
+    EXPECT_EQ(ReadAll(home.file("shown.txt")), "0\n");
+    EXPECT_EQ(ReadAll(home.file("boxes.txt")), "0\n");
+    ExpectFilesWrittenAtShutDown(home, closed);
+}
+
 // The song is started with a double click on its playlist entry; the plug-in's first call never
 // returns, or every call faults. The deck goes on showing the song's progress, one box tells that
 // the plug-in was stopped, the song goes on after it, and a termination request closes the player
