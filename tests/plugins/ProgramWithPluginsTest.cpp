@@ -1,6 +1,7 @@
 // The built program in a real X server with a plug-in that never returns: a visualisation
-// plug-in whose Render never returns, or a DSP plug-in whose ModifySamples never returns. The
-// player goes on, a termination request still closes it, and its shut-down writes every file.
+// plug-in whose Render never returns, or a DSP plug-in whose ModifySamples never returns or
+// always faults. The player goes on, a termination request still closes it, its shut-down writes
+// every file, and a plug-in it gave up is not started again by the next run.
 #include "platform/TextFile.h"
 #include "playlist/PlaylistLine.h"
 #include "shell/DeckSettings.h"
@@ -43,6 +44,29 @@ std::vector<std::string> MakeHome(const TempDir& home, const std::string& folder
 // shut-down wrote.
 const std::string ReplaceFilesWritten =
     "for f in ini pls eqp; do cp $H/quorvel.$f $H/startup.$f; printf 'stale\\r\\n' >$H/quorvel.$f; done\n";
+
+// The settings lines with CHANGE made to the block they hold.
+std::vector<std::string> SettingsWith(const std::vector<std::string>& lines,
+                                      const std::function<void(TDeckSettingsBlock&)>& change)
+{
+    TDeckSettingsBlock block;
+    block.SettingsList = lines;
+    block.GetSavedSettingsINIStrings();
+    change(block);
+    block.SetSavedSettingsINIStrings();
+    return block.SettingsList;
+}
+
+// Shell commands: "boxes" counts the message boxes shown, "mapped NAME" prints 1 when the program
+// has the file NAME mapped, else 0.
+const std::string ShellHelpers =
+    "boxes() { xdotool search --onlyvisible --name '^Quorvel Audio Player v1.3$' | wc -l; }\n"
+    "mapped() { pid=$(xdotool search --name '^Quorvel Audio Player Deck$' getwindowpid)\n"
+    "  grep -q \"/$1\\$\" /proc/$pid/maps && echo 1 || echo 0; }\n";
+
+// Until a message box shows, five seconds at most; then a second longer, so that a second box
+// would show too.
+const std::string WaitForBoxes = "for i in $(seq 50); do [ $(boxes) -gt 0 ] && break; sleep 0.1; done\nsleep 1\n";
 
 void ExpectFilesWrittenAtShutDown(const TempDir& home, const std::vector<std::string>& settings)
 {
@@ -94,42 +118,91 @@ TEST(ProgramWithPlugins, ClosesOnTerminationWhileTheVisualisationPluginIsStuck)
     ExpectFilesWrittenAtShutDown(home, settings);
 }
 
-// The song is started with a double click on its playlist entry; the plug-in's first call never
-// returns. The deck goes on showing the song's progress while it is stuck, one box tells that
-// the plug-in was stopped, the song goes on after it, and a termination request closes the player
-// with the box open.
-TEST(ProgramWithPlugins, ASongPlaysOnAndThePlayerClosesWhileTheDSPPluginIsStuck)
+// Left in its Render, the plug-in is given up: its window closes with one box, the equalizer's
+// visual area moves on, and the next run starts no plug-in.
+TEST(ProgramWithPlugins, AVisualisationPluginThatDoesNotRespondIsClosedAndStaysClosedAfterARestart)
 {
     TempDir home;
     const std::vector<std::string> settings =
-        MakeHome(home, "DSPPlugins", "dsp_stuck.so", [](TDeckSettingsBlock& block, const std::string& path) {
-            block.SavedVisualEffectsMode = 4;
-            block.SavedDSPPluginFile = path;
-            block.SavedDSPPluginEnabled = true;
+        MakeHome(home, "VisPlugins", "vis_stuck.svp", [](TDeckSettingsBlock& block, const std::string& path) {
+            block.SavedVisualEffectsMode = 3;
+            block.SavedVisPluginFile = path;
         });
-    const std::string song = home.file("tone.wav");
-    ASSERT_EQ(RunShell("sox -n -r 44100 -c 2 -b 16 '" + song + "' synth 10 sine 440 vol 0.5"), 0);
-
-    const std::string script =
-        "deck=$(xdotool search --name '^Quorvel Audio Player Deck$')\n"
-        "list=$(xdotool search --name '^Quorvel Audio Player Playlist Editor$')\n"
-        "xdotool mousemove --window $list 60 24 click --repeat 2 --delay 50 1\n"
-        "sleep 0.3; import -window $deck -depth 8 ppm:$H/stuck1.ppm; sleep 1.1; import -window $deck -depth 8 ppm:$H/stuck2.ppm\n"
-        "boxes() { xdotool search --onlyvisible --name '^Quorvel Audio Player v1.3$' | wc -l; }\n"
-        "for i in $(seq 50); do [ $(boxes) -gt 0 ] && break; sleep 0.1; done\n"
-        "sleep 1; boxes >$H/boxes.txt\n"
-        "import -window $deck -depth 8 ppm:$H/after1.ppm; sleep 1.2; import -window $deck -depth 8 ppm:$H/after2.ppm\n" +
-        ReplaceFilesWritten;
-    EXPECT_EQ(RunProgramUntilTerminated(home, "Quorvel Audio Player Deck", script), 0) << ReadAll(home.file("out.txt"));
-
-    // The deck's position bar moves on, also while the plug-in is stuck.
-    const auto position = [&](const std::string& picture) {
-        return PictureRectangle(home.file(picture), 56, 90, 186, 12);
-    };
-    ASSERT_NE(position("stuck1.ppm"), "");
-    EXPECT_NE(position("stuck1.ppm"), position("stuck2.ppm"));
-    ASSERT_NE(position("after1.ppm"), "");
-    EXPECT_NE(position("after1.ppm"), position("after2.ppm"));
+    const std::string shown = "xdotool search --onlyvisible --name '^Probe$' | wc -l >$H/shown.txt\n";
+    EXPECT_EQ(RunProgramUntilTerminated(home, "Probe", ShellHelpers + WaitForBoxes + "boxes >$H/boxes.txt\n" + shown +
+                                                           ReplaceFilesWritten),
+              0)
+        << ReadAll(home.file("out.txt"));
     EXPECT_EQ(ReadAll(home.file("boxes.txt")), "1\n");
-    ExpectFilesWrittenAtShutDown(home, settings);
+    EXPECT_EQ(ReadAll(home.file("shown.txt")), "0\n");
+    const std::vector<std::string> closed =
+        SettingsWith(settings, [](TDeckSettingsBlock& block) { block.SavedVisualEffectsMode = 4; });
+    ExpectFilesWrittenAtShutDown(home, closed);
+
+    EXPECT_EQ(RunProgramUntilTerminated(home, "Quorvel Audio Player Deck",
+                                        ShellHelpers + "mapped vis_stuck.svp >$H/mapped.txt\n" + shown +
+                                            "sleep 0.5; boxes >$H/boxes.txt\n" + ReplaceFilesWritten),
+              0)
+        << ReadAll(home.file("out.txt"));
+    EXPECT_EQ(ReadAll(home.file("mapped.txt")), "0\n");
+    EXPECT_EQ(ReadAll(home.file("shown.txt")), "0\n");
+    EXPECT_EQ(ReadAll(home.file("boxes.txt")), "0\n");
+    ExpectFilesWrittenAtShutDown(home, closed);
+}
+
+// The song is started with a double click on its playlist entry; the plug-in's first call never
+// returns, or every call faults. The deck goes on showing the song's progress, one box tells that
+// the plug-in was stopped, the song goes on after it, and a termination request closes the player
+// with the box open. The plug-in is saved as not enabled, so the next run does not load it.
+TEST(ProgramWithPlugins, ASongPlaysOnAndAWithdrawnDSPPluginStaysStoppedAfterARestart)
+{
+    for (const char* name : {"dsp_stuck.so", "dsp_faulty.so"}) {
+        SCOPED_TRACE(name);
+        TempDir home;
+        const std::vector<std::string> settings =
+            MakeHome(home, "DSPPlugins", name, [](TDeckSettingsBlock& block, const std::string& path) {
+                block.SavedVisualEffectsMode = 4;
+                block.SavedDSPPluginFile = path;
+                block.SavedDSPPluginEnabled = true;
+            });
+        const std::string song = home.file("tone.wav");
+        ASSERT_EQ(RunShell("sox -n -r 44100 -c 2 -b 16 '" + song + "' synth 10 sine 440 vol 0.5"), 0);
+
+        const std::string play =
+            "deck=$(xdotool search --name '^Quorvel Audio Player Deck$')\n"
+            "list=$(xdotool search --name '^Quorvel Audio Player Playlist Editor$')\n"
+            "xdotool mousemove --window $list 60 24 click --repeat 2 --delay 50 1\n";
+        const std::string script =
+            ShellHelpers + "mapped " + name + " >$H/mapped.txt\n" + play +
+            "sleep 0.3; import -window $deck -depth 8 ppm:$H/withdrawn1.ppm; sleep 1.1; "
+            "import -window $deck -depth 8 ppm:$H/withdrawn2.ppm\n" +
+            WaitForBoxes + "boxes >$H/boxes.txt\n"
+            "import -window $deck -depth 8 ppm:$H/after1.ppm; sleep 1.2; import -window $deck -depth 8 ppm:$H/after2.ppm\n" +
+            ReplaceFilesWritten;
+        EXPECT_EQ(RunProgramUntilTerminated(home, "Quorvel Audio Player Deck", script), 0) << ReadAll(home.file("out.txt"));
+
+        // The deck's position bar moves on, also while the plug-in is stuck.
+        const auto position = [&](const std::string& picture) {
+            return PictureRectangle(home.file(picture), 56, 90, 186, 12);
+        };
+        ASSERT_NE(position("withdrawn1.ppm"), "");
+        EXPECT_NE(position("withdrawn1.ppm"), position("withdrawn2.ppm"));
+        ASSERT_NE(position("after1.ppm"), "");
+        EXPECT_NE(position("after1.ppm"), position("after2.ppm"));
+        EXPECT_EQ(ReadAll(home.file("mapped.txt")), "1\n");  // started with the player
+        EXPECT_EQ(ReadAll(home.file("boxes.txt")), "1\n");
+        const std::vector<std::string> stopped =
+            SettingsWith(settings, [](TDeckSettingsBlock& block) { block.SavedDSPPluginEnabled = false; });
+        ExpectFilesWrittenAtShutDown(home, stopped);
+
+        // The next run plays the song without the plug-in.
+        EXPECT_EQ(RunProgramUntilTerminated(home, "Quorvel Audio Player Deck",
+                                            ShellHelpers + play + "sleep 0.5; boxes >$H/boxes.txt\nmapped " + name +
+                                                " >$H/mapped.txt\n" + ReplaceFilesWritten),
+                  0)
+            << ReadAll(home.file("out.txt"));
+        EXPECT_EQ(ReadAll(home.file("mapped.txt")), "0\n");
+        EXPECT_EQ(ReadAll(home.file("boxes.txt")), "0\n");
+        ExpectFilesWrittenAtShutDown(home, stopped);
+    }
 }
