@@ -316,7 +316,7 @@ void StopWithdrawnVisPlugin(unsigned Generation)
 
 void* OpenVisPluginLibrary(const std::string& Path)
 {
-    return OpenPluginLibrary(Path, PluginFolder("VisPlugins"), IsVisPluginFileName);
+    return OpenPluginLibrary(Path, PluginFolders("VisPlugins"), IsVisPluginFileName);
 }
 
 TQueryModule QueryModuleOf(void* Library)
