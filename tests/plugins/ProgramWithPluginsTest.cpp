@@ -31,6 +31,9 @@ std::vector<std::string> MakeHome(const TempDir& home, const std::string& folder
     ::setenv("QUORVEL_HOME", home.path().c_str(), 1);
     TDeckSettingsBlock settings;
     settings.ResetSomeGeneralPurposeVariables();
+    // The plug-in files the program reads the defaults as: those it ships.
+    settings.SavedVisPluginFile = std::string(QUORVEL_PROGRAM_DIR) + "/VisPlugins/default/SoniqueVisTemplates.svp";
+    settings.SavedDSPPluginFile = std::string(QUORVEL_PROGRAM_DIR) + "/DSPPlugins/ ";
     setup(settings, plugin);
     settings.SetSavedSettingsINIStrings();
     ::unsetenv("QUORVEL_HOME");
