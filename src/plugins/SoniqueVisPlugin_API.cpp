@@ -355,7 +355,7 @@ void StopWithdrawnVisPlugin(unsigned Generation, bool Faulted)
 
 void* OpenVisPluginLibrary(const std::string& Path)
 {
-    return OpenPluginLibrary(Path, PluginFolder("VisPlugins"), IsVisPluginFileName);
+    return OpenPluginLibrary(Path, PluginFolders("VisPlugins"), IsVisPluginFileName);
 }
 
 TQueryModule QueryModuleOf(void* Library)

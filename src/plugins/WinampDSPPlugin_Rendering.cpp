@@ -40,7 +40,7 @@ bool IsDSPPluginFileName(const std::string& FileName)
 
 void* OpenDSPPluginLibrary(const std::string& Path)
 {
-    return OpenPluginLibrary(Path, PluginFolder("DSPPlugins"), IsDSPPluginFileName);
+    return OpenPluginLibrary(Path, PluginFolders("DSPPlugins"), IsDSPPluginFileName);
 }
 
 TWinampDSPGetHeader2 GetHeaderOf(void* Library)

@@ -1,7 +1,8 @@
 // The built program in a real X server: a termination request closes it cleanly with its
 // settings written, also while a start-up message box waits for its answer; a first start in a
-// folder of one's own; without a sound device it says so once and plays on; files its user made
-// read-only are kept; a program folder that cannot be made is named once.
+// folder of one's own, skins of its own and one such folder for two installs; without a sound
+// device it says so once and plays on; files its user made read-only are kept; a program folder
+// that cannot be made is named once.
 #include "platform/TextFile.h"
 #include "playlist/PlaylistLine.h"
 #include "shell/DeckSettings.h"
@@ -122,6 +123,28 @@ std::string Listing(const std::string& folder)
     return listing;
 }
 
+std::string BuiltProgramFolder() { return std::string(std::getenv("QUORVEL_BUILD_DIR")) + "/program"; }
+
+// The names of the visible windows, one a line in name order, when the player shows its four
+// windows and no box.
+const char* const PlayerWindows = "Quorvel Audio Player Deck\nQuorvel Audio Player Equalizer\n"
+                                  "Quorvel Audio Player Playlist Editor\nQuorvel Spectrum\n";
+
+// The deck in the screenshot SHOT wears the shipped default skin: its background, main menu and
+// close button. DECK holds the deck's place as xwininfo gives it.
+void ExpectTheDefaultSkin(const std::string& Shot, const std::string& Deck)
+{
+    const QImage sheet(QString::fromStdString(BuiltProgramFolder() + "/skins/Default/DeckMain.bmp"));
+    const QImage shot(QString::fromStdString(Shot));
+    ASSERT_FALSE(sheet.isNull());
+    ASSERT_FALSE(shot.isNull());
+    int x = -1, y = -1;
+    std::istringstream(ReadAll(Deck)) >> x >> y;
+    for (const auto& [at, in] : {std::pair{QPoint(8, 118), QPoint(8, 118)}, std::pair{QPoint(7, 7), QPoint(4, 167)},
+                                 std::pair{QPoint(292, 7), QPoint(40, 167)}})
+        EXPECT_EQ(shot.pixel(QPoint(x, y) + at), sheet.pixel(in) | 0xFF000000) << at.x() << "," << at.y();
+}
+
 } // namespace
 
 // A first start with QUORVEL_HOME naming a folder that does not exist, or an empty one: the
@@ -130,9 +153,7 @@ std::string Listing(const std::string& folder)
 // there; the second start reads them back.
 TEST(ProgramUnderXvfb, AFirstStartInAFolderOfOnesOwn)
 {
-    const std::string program = std::string(std::getenv("QUORVEL_BUILD_DIR")) + "/program";
-    QImage sheet(QString::fromStdString(program + "/skins/Default/DeckMain.bmp"));
-    ASSERT_FALSE(sheet.isNull());
+    const std::string program = BuiltProgramFolder();
     for (const bool exists : {false, true}) {
         SCOPED_TRACE(exists ? "an empty folder" : "a folder that does not exist");
         TempDir out, parent;
@@ -154,18 +175,9 @@ TEST(ProgramUnderXvfb, AFirstStartInAFolderOfOnesOwn)
         ASSERT_EQ(RunShell(script), 0) << ReadAll(out.file("out.txt"));
         for (const char* n : {"1", "2"}) {
             SCOPED_TRACE(std::string("start ") + n);
-            EXPECT_EQ(ReadAll(out.file(std::string("windows") + n + ".txt")),
-                      "Quorvel Audio Player Deck\nQuorvel Audio Player Equalizer\nQuorvel Audio Player Playlist Editor\n"
-                      "Quorvel Spectrum\n")
+            EXPECT_EQ(ReadAll(out.file(std::string("windows") + n + ".txt")), PlayerWindows)
                 << "no box; the shipped visualisation plug-in runs";
-            int x = -1, y = -1;
-            std::istringstream(ReadAll(out.file(std::string("deck") + n + ".txt"))) >> x >> y;
-            const QImage shot(QString::fromStdString(out.file(std::string("shot") + n + ".png")));
-            ASSERT_FALSE(shot.isNull());
-            // The background, the main menu and the close button.
-            for (const auto& [at, in] : {std::pair{QPoint(8, 118), QPoint(8, 118)}, std::pair{QPoint(7, 7), QPoint(4, 167)},
-                                         std::pair{QPoint(292, 7), QPoint(40, 167)}})
-                EXPECT_EQ(shot.pixel(QPoint(x, y) + at), sheet.pixel(in) | 0xFF000000) << at.x() << "," << at.y();
+            ExpectTheDefaultSkin(out.file(std::string("shot") + n + ".png"), out.file(std::string("deck") + n + ".txt"));
         }
         std::vector<std::string> lines;
         ASSERT_EQ(ReadTextLines(home + "/quorvel.ini", lines), TextReadResult::Ok);
@@ -241,6 +253,22 @@ ino_t Inode(const std::string& path)
 {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// Shell commands: the visible windows' names into $H/windows.txt, and a screenshot with the
+// deck's place into $H/shot.png and $H/deck.txt.
+const std::string ListWindows =
+    "for w in $(xdotool search --onlyvisible --name .); do xdotool getwindowname $w; done | sort >$H/windows.txt\n";
+const std::string ShootTheDeck =
+    "xwininfo -name 'Quorvel Audio Player Deck' | sed -n 's/.*Absolute upper-left [XY]: *//p' >$H/deck.txt\n"
+    "import -window root $H/shot.png\n";
+
+std::vector<std::string> SettingsLines(const TempDir& Home)
+{
+    std::vector<std::string> lines;
+    EXPECT_EQ(ReadTextLines(Home.file("quorvel.ini"), lines), TextReadResult::Ok);
+    lines.resize(54);
+    return lines;
 }
 
 } // namespace
@@ -343,4 +371,86 @@ TEST(ProgramUnderXvfb, AProgramFolderThatCannotBeMadeIsNamedOnce)
               "Quorvel Spectrum\n");
     EXPECT_EQ(count("exit.txt"), 0) << "no box at exit";
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(parent.path()), {}), 1) << "nothing written";
+}
+
+// A skin of the program folder's own comes with the shipped ones: the Skins page lists it and
+// both default skins, each of them loads by a click on its line and "Load Skin", and the last
+// one loaded is the skin of the next start, also after the page was shown again.
+TEST(ProgramUnderXvfb, ASkinOfOnesOwnComesWithTheShippedOnes)
+{
+    TempDir home;
+    std::filesystem::create_directory(home.file("skins"));
+    std::filesystem::copy("/usr/share/audacious/Skins/Debian", home.file("skins/Debian"),
+                          std::filesystem::copy_options::recursive);
+    // The deck's width into $H/widths.txt: 275 for a Winamp skin, 300 for the own format.
+    const std::string width =
+        "xwininfo -name 'Quorvel Audio Player Deck' | sed -n 's/.*Width: *//p' >>$H/widths.txt\n";
+    // The dialog moved clear of the player's windows; its About and Skins tabs, the list's lines
+    // and "Load Skin" at their places in it.
+    const std::string clicks =
+        "sleep 1\n"
+        "deck=$(xdotool search --name '^Quorvel Audio Player Deck$')\n"
+        "xdotool mousemove --window $deck 7 7 click 1; sleep 0.5\n"
+        "p=$(xdotool search --onlyvisible --name '^Preferences Dialog$')\n"
+        "xdotool windowmove $p 800 500; sleep 0.3\n"
+        "xdotool mousemove --window $p 125 12 click 1; sleep 0.3\n"
+        "for row in 1 2 3; do\n"
+        "  xdotool mousemove --window $p 91 $((55 + 15 * row)) click 1 sleep 0.2 mousemove --window $p 92 279 click 1\n"
+        "  sleep 0.7; " + width + "done\n" + ListWindows +
+        "xdotool mousemove --window $p 20 12 click 1 sleep 0.3 mousemove --window $p 125 12 click 1; sleep 0.3\n";
+    ASSERT_EQ(RunProgramUntilTerminated(home, "Quorvel Audio Player Deck", clicks), 0) << ReadAll(home.file("out.txt"));
+    EXPECT_EQ(ReadAll(home.file("windows.txt")),
+              "Preferences Dialog\nQuorvel Audio Player Deck\nQuorvel Audio Player Equalizer\n"
+              "Quorvel Audio Player Playlist Editor\nQuorvel Spectrum\n");
+    ASSERT_EQ(RunProgramUntilTerminated(home, "Quorvel Audio Player Deck", "sleep 1\n" + width), 0)
+        << ReadAll(home.file("out.txt"));
+    EXPECT_EQ(ReadAll(home.file("widths.txt")), "275\n300\n275\n275\n") << "Debian, Default, WinampDefault; the next start";
+    const std::vector<std::string> lines = SettingsLines(home);
+    EXPECT_EQ(lines[2], BuiltProgramFolder() + "/skins");
+    EXPECT_EQ(lines[3], "WinampDefault");
+}
+
+// A default skin of the program folder's own that does not load is reported once, and the
+// windows wear the shipped default skin.
+TEST(ProgramUnderXvfb, ABrokenDefaultSkinOfOnesOwnGivesWayToTheShippedOne)
+{
+    TempDir home;
+    home.write("skins/Default/DeckMain.bmp", "not a bitmap");
+    const std::string answer =
+        "xdotool search --onlyvisible --name '^Quorvel Audio Player v1.3$' | wc -l >$H/boxes.txt\n"
+        "for w in $(xdotool search --onlyvisible --name '^Quorvel Audio Player v1.3$'); do\n"
+        "  xdotool mousemove --window $w 10 10 key Return; done\n"
+        "for i in $(seq 100); do xwininfo -name 'Quorvel Audio Player Deck' 2>/dev/null | grep -q IsViewable && break\n"
+        "  sleep 0.1; done; sleep 1\n" + ShootTheDeck + ListWindows;
+    ASSERT_EQ(RunProgramUntilTerminated(home, "Quorvel Audio Player v1.3", answer), 0) << ReadAll(home.file("out.txt"));
+    EXPECT_EQ(ReadAll(home.file("boxes.txt")), "1\n");
+    EXPECT_EQ(ReadAll(home.file("windows.txt")), PlayerWindows);
+    ExpectTheDefaultSkin(home.file("shot.png"), home.file("deck.txt"));
+}
+
+// One program folder of one's own used by two installs in turn, the second then moved: each
+// start finds its own install's skins and visualisation plug-in with no box, and the settings
+// name the install that wrote them.
+TEST(ProgramUnderXvfb, OneHomeForTwoInstallsInTurnAndOneMoved)
+{
+    namespace fs = std::filesystem;
+    TempDir home, installs;
+    for (const char* copy : {"first", "second"})
+        fs::copy(BuiltProgramFolder(), installs.file(copy), fs::copy_options::recursive);
+    for (const char* start : {"first", "second", "moved"}) {
+        SCOPED_TRACE(start);
+        if (std::string(start) == "moved")
+            fs::rename(installs.file("second"), installs.file("moved"));
+        const std::string install = installs.file(start);
+        ASSERT_EQ(RunProgramUntilTerminated(home, "Quorvel Audio Player Deck", "sleep 1\n" + ShootTheDeck + ListWindows,
+                                            install + "/quorvel"),
+                  0)
+            << ReadAll(home.file("out.txt"));
+        EXPECT_EQ(ReadAll(home.file("windows.txt")), PlayerWindows);
+        ExpectTheDefaultSkin(home.file("shot.png"), home.file("deck.txt"));
+        const std::vector<std::string> lines = SettingsLines(home);
+        EXPECT_EQ(lines[2], install + "/skins");
+        EXPECT_EQ(lines[51], install + "/VisPlugins/default/SoniqueVisTemplates.svp");
+        EXPECT_EQ(lines[52], install + "/DSPPlugins/ ");
+    }
 }

@@ -1,7 +1,8 @@
 // The built program in a real X server with a plug-in that never returns: a visualisation
 // plug-in whose Render never returns, or a DSP plug-in whose ModifySamples never returns or
 // always faults. The player goes on, a termination request still closes it, its shut-down writes
-// every file, and a plug-in it gave up is not started again by the next run.
+// every file, and a plug-in it gave up is not started again by the next run. A plug-in of the
+// program folder's own next to the shipped one.
 #include "platform/TextFile.h"
 #include "playlist/PlaylistLine.h"
 #include "shell/DeckSettings.h"
@@ -31,6 +32,9 @@ std::vector<std::string> MakeHome(const TempDir& home, const std::string& folder
     ::setenv("QUORVEL_HOME", home.path().c_str(), 1);
     TDeckSettingsBlock settings;
     settings.ResetSomeGeneralPurposeVariables();
+    // The plug-in files the program reads the defaults as: those it ships.
+    settings.SavedVisPluginFile = std::string(QUORVEL_PROGRAM_DIR) + "/VisPlugins/default/SoniqueVisTemplates.svp";
+    settings.SavedDSPPluginFile = std::string(QUORVEL_PROGRAM_DIR) + "/DSPPlugins/ ";
     setup(settings, plugin);
     settings.SetSavedSettingsINIStrings();
     ::unsetenv("QUORVEL_HOME");
@@ -205,4 +209,35 @@ TEST(ProgramWithPlugins, ASongPlaysOnAndAWithdrawnDSPPluginStaysStoppedAfterARes
         EXPECT_EQ(ReadAll(home.file("boxes.txt")), "0\n");
         ExpectFilesWrittenAtShutDown(home, stopped);
     }
+}
+
+// A visualisation plug-in of the program folder's own comes with the shipped one: the shipped
+// one still starts by default with no box, the "VIS Plugins" page lists both, and a double
+// click on either line starts it in the window that bears its name.
+TEST(ProgramWithPlugins, APluginOfOnesOwnComesWithTheShippedOne)
+{
+    TempDir home;
+    fs::create_directory(home.file("VisPlugins"));
+    fs::copy_file(std::string(PROBE_DIR) + "/vis_probe.svp", home.file("VisPlugins/vis_probe.svp"));
+    // The other windows shown: the visualisation window bears the plug-in's name.
+    const std::string visible = "for w in $(xdotool search --onlyvisible --name .); do xdotool getwindowname $w; done | "
+                                "grep -vx 'Quorvel Audio Player \\(Deck\\|Equalizer\\|Playlist Editor\\)\\|Preferences Dialog' >>$H/shown.txt\n";
+    // The dialog moved clear of the player's windows; its "VIS Plugins" tab and the list's lines
+    // at their places in it.
+    const std::string clicks =
+        "sleep 1\n" + visible +
+        "deck=$(xdotool search --name '^Quorvel Audio Player Deck$')\n"
+        "xdotool mousemove --window $deck 7 7 click 1; sleep 0.5\n"
+        "p=$(xdotool search --onlyvisible --name '^Preferences Dialog$')\n"
+        "xdotool windowmove $p 800 500; sleep 0.3\n"
+        "xdotool mousemove --window $p 170 12 click 1; sleep 0.3\n"
+        "for row in 1 2; do\n"
+        "  xdotool mousemove --window $p 56 $((85 + 15 * row)) click --repeat 2 --delay 80 1; sleep 0.7\n" +
+        visible + "done\n";
+    ASSERT_EQ(RunProgramUntilTerminated(home, "Quorvel Audio Player Deck", clicks), 0) << ReadAll(home.file("out.txt"));
+    EXPECT_EQ(ReadAll(home.file("shown.txt")), "Quorvel Spectrum\nProbe\nQuorvel Spectrum\n");
+    std::vector<std::string> lines;
+    ASSERT_EQ(ReadTextLines(home.file("quorvel.ini"), lines), TextReadResult::Ok);
+    ASSERT_EQ(lines.size(), 54u);
+    EXPECT_EQ(lines[51], std::string(QUORVEL_PROGRAM_DIR) + "/VisPlugins/default/SoniqueVisTemplates.svp");
 }
