@@ -49,7 +49,8 @@ std::vector<std::string> MakeHome(const TempDir& home, const std::string& folder
 const std::string ReplaceFilesWritten =
     "for f in ini pls eqp; do cp $H/quorvel.$f $H/startup.$f; printf 'stale\\r\\n' >$H/quorvel.$f; done\n";
 
-// The settings lines with CHANGE made to the block they hold.
+// The settings lines with CHANGE made to the block they hold. The skins folder and plug-in file
+// lines stay as written: read outside the program they would name this test's own folders.
 std::vector<std::string> SettingsWith(const std::vector<std::string>& lines,
                                       const std::function<void(TDeckSettingsBlock&)>& change)
 {
@@ -58,6 +59,8 @@ std::vector<std::string> SettingsWith(const std::vector<std::string>& lines,
     block.GetSavedSettingsINIStrings();
     change(block);
     block.SetSavedSettingsINIStrings();
+    for (const std::size_t path : {2, 51, 52})
+        block.SettingsList[path] = lines[path];
     return block.SettingsList;
 }
 
