@@ -440,7 +440,8 @@ TEST_F(PlayListEditorTest, FileInfoOnTheFocusedEntryRefreshesItAfterOK)
 
 TEST_F(PlayListEditorTest, PlaylistFilesRoundTrip)
 {
-    // A file of another program: LF line ends, Windows-1252 text, a last line without an end.
+    // A file of another program: LF line ends, a Latin-1 file name, a last line without an end.
+    // The name is kept byte for byte and shown in Windows-1252.
     const std::string other = home.write("other.m3u", "first\n;PL_SONGPATH_ID=/m/caf\xE9.mp3\n\nlast");
     Fill(3);
     CurrentSongIndex = 7;
@@ -448,7 +449,8 @@ TEST_F(PlayListEditorTest, PlaylistFilesRoundTrip)
     Click(Control("PLMenu5Button3"));
     EXPECT_EQ(dialogs.requests.at(0).Title, "Load PlayList");
     EXPECT_EQ(dialogs.requests.at(0).Filter, "PLS PlayList|*.pls|M3U PlayList|*.m3u");
-    EXPECT_EQ(list->Items(), (std::vector<std::string>{"first", ";PL_SONGPATH_ID=/m/caf\xC3\xA9.mp3", "", "last"}));
+    EXPECT_EQ(list->Items(), (std::vector<std::string>{"first", ";PL_SONGPATH_ID=/m/caf\xE9.mp3", "", "last"}));
+    EXPECT_EQ(list->item(1)->text(), QString::fromUtf8(";PL_SONGPATH_ID=/m/caf\xC3\xA9.mp3"));
     EXPECT_EQ(TotalPlayListFiles, 4);
     EXPECT_EQ(CurrentSongIndex, 7);
     EXPECT_TRUE(TextWindowShows("Total Files:4"));
@@ -457,7 +459,7 @@ TEST_F(PlayListEditorTest, PlaylistFilesRoundTrip)
     dialogs.answers = {{saved}};
     Click(Control("PLMenu5Button2"));
     EXPECT_EQ(dialogs.requests.at(1).Title, "Save PlayList");
-    EXPECT_EQ(ReadAll(saved), "first\r\n;PL_SONGPATH_ID=/m/caf\xC3\xA9.mp3\r\n\r\nlast\r\n");
+    EXPECT_EQ(ReadAll(saved), "first\r\n;PL_SONGPATH_ID=/m/caf\xE9.mp3\r\n\r\nlast\r\n");
 
     // Cancelled dialogs change nothing; a missing file loads as an empty playlist.
     Click(Control("PLMenu5Button3"));

@@ -22,7 +22,7 @@ namespace {
 
 QString Q(const std::string& text)
 {
-    return QString::fromStdString(text);
+    return DisplayString(text);
 }
 
 // Lays the widget over the whole control.
