@@ -139,7 +139,7 @@ void LoadUserPresetsFromList(const std::vector<std::string>& List)
 
 void LoadUserPresetsFile(const std::string& Path, std::vector<std::string>& List)
 {
-    const TextReadResult read = ReadTextLines(Path, List);
+    const TextReadResult read = ReadOwnTextLines(Path, List);
     PresetsFileKept = read == TextReadResult::Unreadable ? UnreadableFileKeptError(Path) : std::string();
     if (read != TextReadResult::Ok)
         RebuildPresetsFile(Path, List);

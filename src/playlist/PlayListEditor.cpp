@@ -449,7 +449,7 @@ namespace {
 
 TextReadResult ReadPlaylistFile(const std::string& FileName, std::vector<std::string>& Lines)
 {
-    const TextReadResult read = ReadTextLines(FileName, Lines, TPlayListEditorForm::MaxPlaylistFileSize);
+    const TextReadResult read = ReadOwnTextLines(FileName, Lines, TPlayListEditorForm::MaxPlaylistFileSize);
     if (read == TextReadResult::TooLarge)
         MessageDlg(ApplicationTitle(), "Cannot open file " + FileName + ". File too large", TMessageKind::mkError);
     return read;
@@ -773,7 +773,7 @@ void TPlayListEditorForm::DrawListBoxItemByIndex(QPainter& Painter, const QRect&
     Painter.setFont(font);
     Painter.setPen(ColorToQColor(TextColor));
     const QString text =
-        QString::fromStdString(PlayListEntryText(VisualPlayListListBox->Item(Index), Index, Options));
+        DisplayString(PlayListEntryText(VisualPlayListListBox->Item(Index), Index, Options));
     const QRect textRect(Rect.left() + 2, Rect.top() + 2, Rect.width() - 2, Rect.height() - 2);
     Painter.setClipRect(Rect);
     Painter.drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);

@@ -175,7 +175,7 @@ void TDeckForm::InitializePlayer()
 void TDeckForm::LoadSettingsFile()
 {
     const std::string path = SettingsFileName();
-    const TextReadResult read = ReadTextLines(path, SettingsList);
+    const TextReadResult read = ReadOwnTextLines(path, SettingsList);
     if (read != TextReadResult::Ok) {
         ResetSomeGeneralPurposeVariables();
         SetSavedSettingsINIStrings();

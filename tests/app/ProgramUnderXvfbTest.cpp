@@ -2,7 +2,7 @@
 // settings written, also while a start-up message box waits for its answer; a first start in a
 // folder of one's own, skins of its own and one such folder for two installs; without a sound
 // device it says so once and plays on; files its user made read-only are kept; a program folder
-// that cannot be made is named once.
+// that cannot be made is named once; names that are not UTF-8 survive a restart.
 #include "platform/TextFile.h"
 #include "playlist/PlaylistLine.h"
 #include "shell/DeckSettings.h"
@@ -453,4 +453,86 @@ TEST(ProgramUnderXvfb, OneHomeForTwoInstallsInTurnAndOneMoved)
         EXPECT_EQ(lines[51], install + "/VisPlugins/default/SoniqueVisTemplates.svp");
         EXPECT_EQ(lines[52], install + "/DSPPlugins/ ");
     }
+}
+
+// Names of old archives, Latin-1 bytes: a song added in the add-files dialog, a skin folder and
+// a visualisation plug-in chosen in the preferences, by real clicks and keys. The next start
+// paints the same skin, runs the same plug-in and plays the song, and the files written at its
+// end still hold the names byte for byte.
+TEST(ProgramUnderXvfb, Latin1NamesOfASongASkinAndAPlugInSurviveARestart)
+{
+    namespace fs = std::filesystem;
+    const std::string program = std::string(std::getenv("QUORVEL_BUILD_DIR")) + "/program";
+    TempDir home;
+    const std::string skin = home.file("skins/Caf\xE9"), song = home.file("Songs/Caf\xE9.wav");
+    const std::string plugin = home.file("VisPlugins/Caf\xE9/Vis\xE9.svp");
+    fs::create_directories(home.file("skins"));
+    fs::create_directory_symlink(program + "/skins/Default", home.file("skins/Default"));
+    fs::copy(program + "/skins/WinampDefault", skin);
+    fs::create_directories(fs::path(plugin).parent_path());
+    fs::copy(program + "/VisPlugins/default", home.file("VisPlugins/default"));
+    fs::copy_file(program + "/VisPlugins/default/SoniqueVisTemplates.svp", plugin);
+    fs::create_directories(home.file("Songs"));
+    ASSERT_EQ(RunShell("sox -n -r 44100 -c 2 -b 16 '" + song + "' synth 20 sine 440 vol 0.5"), 0);
+    ::setenv("QUORVEL_HOME", home.path().c_str(), 1);
+    TDeckSettingsBlock settings;
+    settings.ResetSomeGeneralPurposeVariables();
+    settings.SavedSongsFolder = home.file("Songs");
+    settings.SetSavedSettingsINIStrings();
+    ::unsetenv("QUORVEL_HOME");
+    ASSERT_TRUE(WriteTextLines(home.file("quorvel.ini"), settings.SettingsList));
+
+    // Places in the default skin's playlist and in the preferences dialog.
+    const std::string script = "H='" + home.path() + "' EXE='" + program +
+        "/quorvel' xvfb-run -a -s '-screen 0 1280x1024x24' sh -c '"
+        "start() { QUORVEL_HOME=$H XDG_MUSIC_DIR=$H SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb \"$EXE\" >>$H/out.txt 2>&1 & "
+        "  pid=$!; for i in $(seq 100); do xwininfo -name \"Quorvel Audio Player Deck\" 2>/dev/null | grep -q IsViewable "
+        "    && break; sleep 0.1; done; sleep 1; "
+        "  deck=$(xdotool search --name \"^Quorvel Audio Player Deck$\"); "
+        "  list=$(xdotool search --name \"^Quorvel Audio Player Playlist Editor$\"); }; "
+        "waitfor() { for i in $(seq 50); do w=$(xdotool search --onlyvisible --name \"$1\") && return 0; sleep 0.1; done; "
+        "  return 1; }; "
+        "start; "
+        "xdotool mousemove --window $list 14 109 click 1; sleep 0.3; xdotool mousemove --window $list 12 108 click 1; "
+        "waitfor \"^Add Files To PlayList$\" || exit 5; sleep 0.5; "
+        "xdotool windowfocus --sync $w; xdotool type --delay 30 \"Caf\303\251.wav\"; xdotool key Return; sleep 0.5; "
+        "xdotool mousemove --window $deck 7 7 click 1; waitfor \"^Preferences Dialog$\" || exit 6; sleep 0.3; "
+        "xdotool mousemove --window $w 124 11 click 1; sleep 0.3; "
+        "xdotool mousemove --window $w 36 70 click --repeat 2 --delay 80 1; sleep 1; "
+        "xdotool mousemove --window $w 160 11 click 1; sleep 0.3; "
+        "xdotool mousemove --window $w 46 100 click 1; sleep 0.2; xdotool mousemove --window $w 64 73 click 1; sleep 1; "
+        "kill -TERM $pid; wait $pid || exit 1; "
+        "start; import -window root $H/shot.png; "
+        "xwininfo -name \"Quorvel Audio Player Deck\" | sed -n \"s/.*Absolute upper-left [XY]: *//p\" >$H/deck.txt; "
+        "for w in $(xdotool search --onlyvisible --name .); do xdotool getwindowname $w; done | sort >$H/windows.txt; "
+        "xdotool mousemove --window $list 60 24 click --repeat 2 --delay 80 1; sleep 1.2; "
+        "import -window $deck -crop 63x13+36+26 +repage $H/before.png; sleep 2; "
+        "import -window $deck -crop 63x13+36+26 +repage $H/after.png; "
+        "compare -metric AE $H/before.png $H/after.png null: 2>$H/changed.txt; "
+        "kill -TERM $pid; wait $pid || exit 2'";
+    ASSERT_EQ(RunShell(script), 0) << ReadAll(home.file("out.txt"));
+
+    EXPECT_EQ(ReadAll(home.file("windows.txt")),
+              "Quorvel Audio Player Deck\nQuorvel Audio Player Equalizer\nQuorvel Audio Player Playlist Editor\n"
+              "Quorvel Spectrum\n")
+        << "no box; the plug-in runs";
+    // The deck wears the skin of the Latin-1 folder, a copy of the Winamp default.
+    const QImage sheet(QString::fromStdString(program + "/skins/WinampDefault/main.bmp")), shot(QString::fromStdString(home.file("shot.png")));
+    ASSERT_FALSE(sheet.isNull());
+    ASSERT_FALSE(shot.isNull());
+    int x = -1, y = -1;
+    std::istringstream(ReadAll(home.file("deck.txt"))) >> x >> y;
+    for (const QPoint at : {QPoint(4, 20), QPoint(130, 60), QPoint(260, 90)})
+        EXPECT_EQ(shot.pixel(QPoint(x, y) + at), sheet.pixel(at) | 0xFF000000) << at.x() << "," << at.y();
+    EXPECT_GT(std::atoi(ReadAll(home.file("changed.txt")).c_str()), 0) << "the song did not play";
+
+    std::vector<std::string> lines;
+    ASSERT_EQ(ReadOwnTextLines(home.file("quorvel.ini"), lines), TextReadResult::Ok);
+    ASSERT_EQ(lines.size(), 54u);
+    EXPECT_EQ(lines[2], home.file("skins"));
+    EXPECT_EQ(lines[3], "Caf\xE9");
+    EXPECT_EQ(lines[51], plugin);
+    ASSERT_EQ(ReadOwnTextLines(home.file("quorvel.pls"), lines), TextReadResult::Ok);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(GetSongPath(lines[0]), song);
 }

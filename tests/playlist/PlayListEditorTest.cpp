@@ -440,7 +440,8 @@ TEST_F(PlayListEditorTest, FileInfoOnTheFocusedEntryRefreshesItAfterOK)
 
 TEST_F(PlayListEditorTest, PlaylistFilesRoundTrip)
 {
-    // A file of another program: LF line ends, Windows-1252 text, a last line without an end.
+    // A file of another program: LF line ends, a Latin-1 file name, a last line without an end.
+    // The name is kept byte for byte and shown in Windows-1252.
     const std::string other = home.write("other.m3u", "first\n;PL_SONGPATH_ID=/m/caf\xE9.mp3\n\nlast");
     Fill(3);
     CurrentSongIndex = 7;
@@ -448,7 +449,8 @@ TEST_F(PlayListEditorTest, PlaylistFilesRoundTrip)
     Click(Control("PLMenu5Button3"));
     EXPECT_EQ(dialogs.requests.at(0).Title, "Load PlayList");
     EXPECT_EQ(dialogs.requests.at(0).Filter, "PLS PlayList|*.pls|M3U PlayList|*.m3u");
-    EXPECT_EQ(list->Items(), (std::vector<std::string>{"first", ";PL_SONGPATH_ID=/m/caf\xC3\xA9.mp3", "", "last"}));
+    EXPECT_EQ(list->Items(), (std::vector<std::string>{"first", ";PL_SONGPATH_ID=/m/caf\xE9.mp3", "", "last"}));
+    EXPECT_EQ(list->item(1)->text(), QString::fromUtf8(";PL_SONGPATH_ID=/m/caf\xC3\xA9.mp3"));
     EXPECT_EQ(TotalPlayListFiles, 4);
     EXPECT_EQ(CurrentSongIndex, 7);
     EXPECT_TRUE(TextWindowShows("Total Files:4"));
@@ -457,7 +459,7 @@ TEST_F(PlayListEditorTest, PlaylistFilesRoundTrip)
     dialogs.answers = {{saved}};
     Click(Control("PLMenu5Button2"));
     EXPECT_EQ(dialogs.requests.at(1).Title, "Save PlayList");
-    EXPECT_EQ(ReadAll(saved), "first\r\n;PL_SONGPATH_ID=/m/caf\xC3\xA9.mp3\r\n\r\nlast\r\n");
+    EXPECT_EQ(ReadAll(saved), "first\r\n;PL_SONGPATH_ID=/m/caf\xE9.mp3\r\n\r\nlast\r\n");
 
     // Cancelled dialogs change nothing; a missing file loads as an empty playlist.
     Click(Control("PLMenu5Button3"));
@@ -1036,6 +1038,11 @@ public:
         ASSERT_EQ(found.size(), 1) << name.toStdString();
         QTest::mouseClick(Files().viewport(), Qt::LeftButton, modifiers, Files().visualRect(found[0]).center());
     }
+    void OpenFolder(const QString& name) const
+    {
+        ClickFile(name);
+        QTest::keyClick(&Files(), Qt::Key_Return);
+    }
     void ClickAccept() const
     {
         QPushButton* button = dialog->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Open);
@@ -1166,6 +1173,72 @@ TEST_F(PlayListCDTest, FileInfoOnACDEntryOpensTheSubmissionDialog)
     list->SetItemIndex(1);  // a drive that is not there
     Messages().Expect("Quorvel Audio Player v1.3", "Please Select a CD Track");
     Click(Control("PLMenu4Button2"));
+}
+
+// Qt lists no name that is not UTF-8: the add dialogs show a Latin-1 song and folder by their
+// Windows-1252 letters, and what is chosen is added byte for byte. The links that stand for them
+// go with the dialog, and the folders they name stay whole.
+TEST_F(PlayListEditorTest, Latin1NamesAreListedInTheAddDialogsAndAddedByteForByte)
+{
+    SetDialogService(nullptr);  // Qt's own dialogs
+    std::filesystem::create_directory(home.file("tmp"));
+    ::setenv("TMPDIR", home.file("tmp").c_str(), 1);
+    const QtSettingsFolder settings(home.path());
+    const std::string songs = home.file("Songs"), folder = songs + "/Alt\xE9";
+    home.write("Songs/Caf\xE9.wav", "RIFF");
+    home.write("Songs/Plain.wav", "RIFF");
+    home.write("Songs/Alt\xE9/Take.wav", "RIFF");
+    list->Clear();
+    TotalPlayListFiles = 0;
+    DeckForm->SongsFolder = songs;
+
+    FileDialogDriver addFiles([](FileDialogDriver& d) {
+        EXPECT_EQ(d.Listed(3), (QStringList{QString::fromUtf8("Alt\xC3\xA9"), QString::fromUtf8("Caf\xC3\xA9.wav"),
+                                            "Plain.wav"}));
+        d.ClickFile(QString::fromUtf8("Caf\xC3\xA9.wav"));
+        d.ClickAccept();
+    });
+    Click(Control("PLMenu1Button3"));
+    ASSERT_TRUE(addFiles.driven);
+    EXPECT_EQ(list->Items(), std::vector<std::string>{MakePlaylistLine(songs + "/Caf\xE9.wav")});
+
+    // Into the Latin-1 folder, which the next dialog starts in.
+    FileDialogDriver inFolder([](FileDialogDriver& d) {
+        d.Listed(3);
+        d.OpenFolder(QString::fromUtf8("Alt\xC3\xA9"));
+        EXPECT_EQ(d.Listed(1), QStringList{"Take.wav"});
+        d.ClickFile("Take.wav");
+        d.ClickAccept();
+    });
+    Click(Control("PLMenu1Button3"));
+    ASSERT_TRUE(inFolder.driven);
+    ASSERT_EQ(list->Count(), 2);
+    EXPECT_EQ(list->Item(1), MakePlaylistLine(folder + "/Take.wav"));
+    EXPECT_EQ(DeckForm->SongsFolder, folder);
+    FileDialogDriver again([](FileDialogDriver& d) {
+        EXPECT_EQ(d.Listed(1), QStringList{"Take.wav"});
+        QTest::keyClick(&d.Files(), Qt::Key_Escape);
+    });
+    Click(Control("PLMenu1Button3"));
+    ASSERT_TRUE(again.driven);
+
+    // The folder dialog takes the Latin-1 folder as it is.
+    DeckForm->SongsFolder = songs;
+    FileDialogDriver addDir([](FileDialogDriver& d) {
+        EXPECT_EQ(d.Listed(1), QStringList{QString::fromUtf8("Alt\xC3\xA9")});
+        d.ClickFile(QString::fromUtf8("Alt\xC3\xA9"));
+        d.ClickAccept();
+    });
+    Click(Control("PLMenu1Button2"));
+    ASSERT_TRUE(addDir.driven);
+    EXPECT_EQ(DeckForm->SongsFolder, folder);
+    EXPECT_EQ(list->Count(), 3);
+
+    EXPECT_TRUE(std::filesystem::is_empty(home.file("tmp")));
+    for (const std::string& file : {songs + "/Caf\xE9.wav", songs + "/Plain.wav", folder + "/Take.wav"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(file)) << file;
+    EXPECT_EQ(ReadAll(home.file("QtProject.conf")).find("quorvel-names"), std::string::npos);
+    ::unsetenv("TMPDIR");
 }
 
 // A folder whose name holds a line break, chosen in the add-folder dialog, becomes the folder of

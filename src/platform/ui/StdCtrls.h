@@ -64,7 +64,7 @@ public:
     explicit TEdit(QWidget* parent);
     std::string Text() const;
     void SetText(const std::string& text);  // clears Modified
-    int MaxLength() const;                  // 0: no limit
+    int MaxLength() const;                  // in characters; 0: no limit
     void SetMaxLength(int length);
     bool ReadOnly() const;
     void SetReadOnly(bool readOnly);
@@ -76,6 +76,7 @@ public:
 
 private:
     QLineEdit* edit_;
+    class TCharacterLimit* limit_;
 };
 
 class TMemo : public TEntryControl {

@@ -74,6 +74,24 @@ TEST(ReadTextLines, MissingUnreadableAndFifo)
     EXPECT_EQ(lines, (Lines{"x", "y"}));
 }
 
+// The player's own files read back what it wrote, byte for byte, where shown texts are decoded.
+TEST(ReadOwnTextLines, NamesReadBackByteForByte)
+{
+    TempDir dir;
+    const Lines written = {"/skins/Caf\xE9", "caf\xC3\xA9", "\x80\x81\xFF", ""};
+    ASSERT_TRUE(WriteTextLines(dir.file("own.ini"), written));
+    Lines lines;
+    ASSERT_EQ(ReadOwnTextLines(dir.file("own.ini"), lines), TextReadResult::Ok);
+    EXPECT_EQ(lines, written);
+    ASSERT_EQ(ReadTextLines(dir.file("own.ini"), lines), TextReadResult::Ok);
+    EXPECT_EQ(lines[0], "/skins/Caf\xC3\xA9");
+
+    dir.write("bom.ini", "\xEF\xBB\xBF" "a\xE9\r\nb");
+    ASSERT_EQ(ReadOwnTextLines(dir.file("bom.ini"), lines), TextReadResult::Ok);
+    EXPECT_EQ(lines, (Lines{"a\xE9", "b"}));
+    EXPECT_EQ(ReadOwnTextLines(dir.file("none.ini"), lines), TextReadResult::Missing);
+}
+
 TEST(WriteTextLines, Utf8WithCrLfAfterEveryLineReplacingTheFile)
 {
     TempDir dir;
