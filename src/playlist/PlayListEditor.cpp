@@ -740,9 +740,12 @@ void TPlayListEditorForm::VisualPlayListListBoxMouseUp(QObject*, TMouseButton, T
     const int r = list.rect().contains(X, Y) ? list.ItemAtPos(X, Y) : -1;
     const int t = r < 0 ? list.Count() - 1 : r;
     CurrentSongIndex = CurrentIndexAfterMove(s, t, CurrentSongIndex);
-    const std::string line = list.Item(s);
-    list.DeleteItem(s);
-    list.InsertItem(t, line);
+    // An entry released where it stands stays, selection and all.
+    if (t != s) {
+        const std::string line = list.Item(s);
+        list.DeleteItem(s);
+        list.InsertItem(t, line);
+    }
     if (r == s) {
         list.SetItemIndex(r);
         ClickFilePopupMenu->Popup(Left() + Panel2->Left() + X, Top() + Panel2->Top() + Y);
