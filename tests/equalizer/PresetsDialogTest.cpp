@@ -5,6 +5,7 @@
 #include "platform/TextFile.h"
 #include "playlist/PlayListEditor.h"
 
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -218,4 +219,37 @@ TEST_F(PresetsDialog, ClosingThePlayerWhileAPresetIsTriedKeepsTheEqualizerOfTheS
     Stop();
     Start();
     EXPECT_EQ(Bands(), FlatBands) << "the dialog is hidden before the equalizer saves its state";
+}
+
+// In the name box only Return and Enter save, also with Shift; with Ctrl or Alt they, and every
+// other key, only do what the box does with them.
+TEST_F(PresetsDialog, OnlyReturnAndEnterInTheNameBoxSave)
+{
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool saves;
+    } cases[] = {
+        {Qt::Key_Return, Qt::NoModifier, true},
+        {Qt::Key_Enter, Qt::KeypadModifier, true},
+        {Qt::Key_Return, Qt::ShiftModifier, true},
+        {Qt::Key_Return, Qt::ControlModifier, false},
+        {Qt::Key_Return, Qt::AltModifier, false},
+        {Qt::Key_Enter, Qt::KeypadModifier | Qt::ControlModifier, false},
+        {Qt::Key_M, Qt::ControlModifier, false},
+        {Qt::Key_Period, Qt::NoModifier, false},
+    };
+    Flat();
+    dialog->show();
+    ClickLine(12);
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QKeySequence(c.key | c.modifiers).toString().toStdString());
+        const std::string name = "Row " + std::to_string(++row);
+        dialog->Edit1->SetText(name);
+        QTest::keyClick(dialog->Edit1->Widget(), c.key, c.modifiers);
+        EXPECT_EQ(EQPresets.Presets[12].Name == name, c.saves);
+        EXPECT_EQ(list->Item(12) == name, c.saves);
+        EXPECT_EQ(Selected(), 12);
+    }
 }

@@ -17,6 +17,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeySequence>
 #include <QListView>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -433,6 +434,43 @@ TEST_F(PlayListEditorTest, ARightClickOnASelectedEntryKeepsTheSelection)
             if (std::find(c.clicked.begin(), c.clicked.end(), int(i)) == c.clicked.end())
                 left.push_back(lines[i]);
         EXPECT_EQ(list->Items(), left);
+    }
+}
+
+// Keys on a selected entry: Delete removes, Return and Enter play, with any modifier; the
+// full stop, whose Qt code is Delete's virtual-key code, and every other key neither.
+TEST_F(PlayListEditorTest, OnlyDeleteRemovesAndOnlyReturnPlays)
+{
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool removes, plays;
+    } cases[] = {
+        {Qt::Key_Delete, Qt::NoModifier, true, false},
+        {Qt::Key_Delete, Qt::KeypadModifier, true, false},  // the keypad's Del with Num Lock off
+        {Qt::Key_Delete, Qt::ShiftModifier | Qt::ControlModifier, true, false},
+        {Qt::Key_Return, Qt::NoModifier, false, true},
+        {Qt::Key_Enter, Qt::KeypadModifier, false, true},
+        {Qt::Key_Return, Qt::AltModifier, false, true},
+        {Qt::Key_Period, Qt::NoModifier, false, false},
+        {Qt::Key_Period, Qt::KeypadModifier, false, false},
+        {Qt::Key_Greater, Qt::ShiftModifier, false, false},
+        {Qt::Key_Period, Qt::ControlModifier, false, false},
+        {Qt::Key_M, Qt::NoModifier, false, false},
+        {Qt::Key_F5, Qt::NoModifier, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QKeySequence(c.key | c.modifiers).toString().toStdString());
+        Fill(4);
+        CurrentSongIndex = 0;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, EntryCentre(2));
+        std::vector<std::string> expected = list->Items();
+        if (c.removes)
+            expected.erase(expected.begin() + 2);
+        QTest::keyClick(list, c.key, c.modifiers);
+        EXPECT_EQ(list->Items(), expected);
+        EXPECT_EQ(TotalPlayListFiles, list->Count());
+        EXPECT_EQ(CurrentSongIndex, c.plays ? 2 : 0);
     }
 }
 
