@@ -107,11 +107,12 @@ int VirtualKeyOf(const QKeyEvent& event)
 
 char KeyPressCharOf(const QKeyEvent& event)
 {
+    // Keys held with Ctrl or Alt are commands, not typing.
     const Qt::KeyboardModifiers modifiers = event.modifiers();
-    if (modifiers.testFlag(Qt::AltModifier))
+    if (modifiers & (Qt::ControlModifier | Qt::AltModifier))
         return 0;
     if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter)
-        return modifiers.testFlag(Qt::ControlModifier) ? '\n' : '\r';
+        return modifiers.testFlag(Qt::ShiftModifier) ? 0 : '\r';
     const QString text = event.text();
     return text.size() == 1 && text[0].unicode() < 0x80 ? static_cast<char>(text[0].unicode()) : 0;
 }

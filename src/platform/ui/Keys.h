@@ -14,7 +14,7 @@ constexpr int VK_NONE = 0xFF;
 // (Num Lock on) and share those of the keys they stand for otherwise; a symbol takes the code
 // of the key that types it on a US keyboard.
 int VirtualKeyOf(const QKeyEvent& event);
-// The character a key press types, as a key-press handler gets it: Return and Enter type CR,
-// and LF with Ctrl; a key held with Alt types none. 0 for none and beyond ASCII.
+// The character a key press types, as a key-press handler gets it: CR for Return and Enter
+// alone; none for a key held with Ctrl or Alt, nor beyond ASCII (0).
 char KeyPressCharOf(const QKeyEvent& event);
 TShiftState ShiftOf(const QKeyEvent& event);
