@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -166,4 +167,63 @@ TEST(ProgramInputUnderXvfb, OnlyDeleteReturnAndEnterActInThePlaylistAndTheNameBo
         EXPECT_EQ(Lines(home.file("quorvel.pls")), left);
         EXPECT_EQ(Lines(home.file("quorvel.eqp")), PresetsFile(c.presetSaved));
     }
+}
+
+// Entries selected with left clicks, then a right click on one of them and "File Info" in its
+// menu, under openbox: the entry's tags show, and OK takes its artist and title from them; it
+// stays selected with the other, and Delete then removes both.
+TEST(ProgramInputUnderXvfb, FileInfoFromARightClickOnASelectedEntry)
+{
+    TempDir home;
+    LinkProgramFolders(home);
+    std::vector<std::string> lines;
+    for (int i = 0; i < 4; ++i) {
+        const std::string n = std::to_string(i);
+        const std::string file = home.file("Artist" + n + " - Title" + n + ".mp3");
+        ASSERT_EQ(RunShell("ffmpeg -loglevel error -f lavfi -i sine=duration=1 -id3v2_version 3 -metadata artist=Tagged" + n +
+                           " -metadata title=Song" + n + " '" + file + "'"),
+                  0);
+        lines.push_back(MakePlaylistLine(file));
+    }
+    ASSERT_TRUE(WriteTextLines(home.file("quorvel.pls"), lines));
+    const std::string underOpenbox = home.write(
+        "quorvel-under-openbox",
+        "openbox >/dev/null 2>&1 &\n"
+        "for i in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done\n"
+        "exec '" + std::string(std::getenv("QUORVEL_BUILD_DIR")) + "/program/quorvel'\n");
+    ASSERT_EQ(RunShell("chmod +x '" + underOpenbox + "'"), 0);
+    // A right click on the entry and the first item of its menu; the dialog's OK button.
+    const auto fileInfo = [](int entry) {
+        return "xdotool mousemove " + Entry(entry) + " click 3 sleep 0.3 mousemove_relative 20 10 click 1\n"
+               "info=$(await 'File Info'); [ -n \"$info\" ] && xdotool mousemove --window $info 45 330 click 1\n"
+               "for i in $(seq 50); do [ -z \"$(win 'File Info')\" ] && break; sleep 0.1; done\n";
+    };
+    const std::string script = Windows + "xdotool mousemove " + Entry(1) + " click 1\n" + fileInfo(1) +
+        "xdotool mousemove " + Entry(0) + " click 1 mousemove " + Entry(2) + " keydown ctrl click 1 keyup ctrl\n" +
+        fileInfo(2) + "xdotool windowactivate --sync $list key Delete\n";
+    ASSERT_EQ(RunProgramUntilTerminated(home, "Quorvel Audio Player Deck", script, underOpenbox), 0)
+        << ReadAll(home.file("out.txt"));
+    const std::vector<std::string> written = Lines(home.file("quorvel.pls"));
+    ASSERT_EQ(written.size(), 2u);
+    EXPECT_EQ(GetSongPath(written[0]), GetSongPath(lines[1]));
+    EXPECT_EQ(GetSongArtist(written[0]), "Tagged1");
+    EXPECT_EQ(GetSongTitle(written[0]), "Song1");
+    EXPECT_EQ(written[1], lines[3]);
+}
+
+// A middle double click on an entry while another is selected plays nothing; a left one plays it.
+TEST(ProgramInputUnderXvfb, AMiddleDoubleClickPlaysNothing)
+{
+    TempDir home;
+    const std::vector<std::string> lines = MakeHome(home, {"Alpha - One", "Beta - Two"});
+    const std::string script = Windows + "xdotool mousemove " + Entry(0) + " click 1\n"
+        "xdotool mousemove " + Entry(1) + " click --repeat 2 --delay 80 2\n"
+        "sleep 0.3; showtime middle; sleep 1.2; showtime middlelater\n"
+        "xdotool mousemove " + Entry(1) + " click --repeat 2 --delay 80 1\n"
+        "sleep 0.3; showtime left; sleep 1.2; showtime leftlater\n"
+        "samepictures middle middlelater >$H/middle.txt; samepictures left leftlater >$H/left.txt\n";
+    ASSERT_EQ(RunProgramUntilTerminated(home, "Quorvel Audio Player Deck", script), 0) << ReadAll(home.file("out.txt"));
+    EXPECT_EQ(ReadAll(home.file("middle.txt")), "0") << "the time after a middle double click";
+    EXPECT_NE(ReadAll(home.file("left.txt")), "0") << "the time after a left double click";
+    EXPECT_EQ(Lines(home.file("quorvel.pls")), lines);
 }
