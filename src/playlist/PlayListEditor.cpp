@@ -225,10 +225,7 @@ void TPlayListEditorForm::Bind(TFormBinder& b)
     // The scroll button shows the list's place however the list scrolls (while the button lives).
     const QScrollBar* scroll = VisualPlayListListBox->verticalScrollBar();
     connect(scroll, &QScrollBar::valueChanged, PLScrollButton, [this] { PLScrollButtonFollowList(); });
-    connect(scroll, &QScrollBar::rangeChanged, PLScrollButton, [this] {
-        KeepPlayListScrolledWithinItsEntries();
-        PLScrollButtonFollowList();
-    });
+    connect(scroll, &QScrollBar::rangeChanged, PLScrollButton, [this] { PLScrollButtonFollowList(); });
     VisualPlayListListBox->OnDblClick = [this](QObject* s) { VisualPlayListListBoxDblClick(s); };
     VisualPlayListListBox->OnKeyDown = [this](QObject* s, int& key, TShiftState shift) {
         VisualPlayListListBoxKeyDown(s, key, shift);
@@ -884,13 +881,6 @@ void TPlayListEditorForm::PLScrollButtonFollowList()
         return;
     PLScrollButton->SetTop(PlaylistScrollButtonTop(top, PLScrollImage->Top(), PLScrollImage->Height(),
                                                    PLScrollButton->Height(), list.height(), list.ItemHeight(), total));
-}
-
-void TPlayListEditorForm::KeepPlayListScrolledWithinItsEntries()
-{
-    TListBox& list = *VisualPlayListListBox;
-    QScrollBar& scroll = *list.verticalScrollBar();
-    scroll.setValue(std::min(scroll.value(), PlaylistLastTopIndex(list.height(), list.ItemHeight(), list.Count())));
 }
 
 void TPlayListEditorForm::SetSelectedPlayListScrollPage()
