@@ -225,10 +225,7 @@ void TPlayListEditorForm::Bind(TFormBinder& b)
     // The scroll button shows the list's place however the list scrolls (while the button lives).
     const QScrollBar* scroll = VisualPlayListListBox->verticalScrollBar();
     connect(scroll, &QScrollBar::valueChanged, PLScrollButton, [this] { PLScrollButtonFollowList(); });
-    connect(scroll, &QScrollBar::rangeChanged, PLScrollButton, [this] {
-        KeepPlayListScrolledWithinItsEntries();
-        PLScrollButtonFollowList();
-    });
+    connect(scroll, &QScrollBar::rangeChanged, PLScrollButton, [this] { PLScrollButtonFollowList(); });
     VisualPlayListListBox->OnDblClick = [this](QObject* s) { VisualPlayListListBoxDblClick(s); };
     VisualPlayListListBox->OnKeyDown = [this](QObject* s, int& key, TShiftState shift) {
         VisualPlayListListBoxKeyDown(s, key, shift);
@@ -742,9 +739,12 @@ void TPlayListEditorForm::VisualPlayListListBoxMouseUp(QObject*, TMouseButton, T
     const int r = list.rect().contains(X, Y) ? list.ItemAtPos(X, Y) : -1;
     const int t = r < 0 ? list.Count() - 1 : r;
     CurrentSongIndex = CurrentIndexAfterMove(s, t, CurrentSongIndex);
-    const std::string line = list.Item(s);
-    list.DeleteItem(s);
-    list.InsertItem(t, line);
+    // An entry released where it stands stays, selection and all.
+    if (t != s) {
+        const std::string line = list.Item(s);
+        list.DeleteItem(s);
+        list.InsertItem(t, line);
+    }
     if (r == s) {
         list.SetItemIndex(r);
         ClickFilePopupMenu->Popup(Left() + Panel2->Left() + X, Top() + Panel2->Top() + Y);
@@ -883,13 +883,6 @@ void TPlayListEditorForm::PLScrollButtonFollowList()
         return;
     PLScrollButton->SetTop(PlaylistScrollButtonTop(top, PLScrollImage->Top(), PLScrollImage->Height(),
                                                    PLScrollButton->Height(), list.height(), list.ItemHeight(), total));
-}
-
-void TPlayListEditorForm::KeepPlayListScrolledWithinItsEntries()
-{
-    TListBox& list = *VisualPlayListListBox;
-    QScrollBar& scroll = *list.verticalScrollBar();
-    scroll.setValue(std::min(scroll.value(), PlaylistLastTopIndex(list.height(), list.ItemHeight(), list.Count())));
 }
 
 void TPlayListEditorForm::SetSelectedPlayListScrollPage()

@@ -17,6 +17,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeySequence>
 #include <QListView>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -388,6 +389,88 @@ TEST_F(PlayListEditorTest, ARightDragMovesOnlyTheEntryItPressed)
         EXPECT_EQ(list->Items(), expected);
         EXPECT_EQ(TotalPlayListFiles, list->Count());
         EXPECT_FALSE(editor->ClickFilePopupMenu->isVisible());
+    }
+}
+
+// Entries selected with left clicks, then a right click on one of them: it stays where it is,
+// selected, "File Info" shows it and Delete removes every selected entry.
+TEST_F(PlayListEditorTest, ARightClickOnASelectedEntryKeepsTheSelection)
+{
+    const struct {
+        const char* what;
+        std::vector<int> clicked;  // left clicks, the later ones with Ctrl
+        int right;                 // the entry right-clicked
+    } cases[] = {
+        {"one entry", {1}, 1},
+        {"the second of two", {1, 3}, 3},
+        {"the first of two", {1, 3}, 1},
+        {"the last entry", {4}, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        list->Clear();
+        for (int i = 0; i < 5; ++i)
+            list->AddItem(MakePlaylistLine(TaggedMp3(home, "song" + std::to_string(i) + ".mp3", "Title", "Artist")));
+        TotalPlayListFiles = 5;
+        QApplication::processEvents();
+        const std::vector<std::string> lines = list->Items();
+        for (std::size_t i = 0; i < c.clicked.size(); ++i)
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, i == 0 ? Qt::NoModifier : Qt::ControlModifier,
+                              EntryCentre(c.clicked[i]));
+        QTest::mousePress(list->viewport(), Qt::RightButton, {}, EntryCentre(c.right));
+        QTest::mouseRelease(list->viewport(), Qt::RightButton, {}, EntryCentre(c.right));
+        EXPECT_EQ(list->Items(), lines);
+        EXPECT_EQ(SelectedIndexes(), c.clicked);
+        TPopupMenu& menu = *editor->ClickFilePopupMenu;
+        ASSERT_TRUE(menu.isVisible());
+        TAGDialogForm->FileInfoEntry.clear();
+        QTimer::singleShot(0, [] { TAGDialogForm->close(); });
+        QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(&menu.Item("FileInformation1")).center());
+        EXPECT_EQ(TAGDialogForm->FileInfoEntry, lines[std::size_t(c.right)]);
+        EXPECT_EQ(SelectedIndexes(), c.clicked);
+        QTest::keyClick(list, Qt::Key_Delete);
+        std::vector<std::string> left;
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (std::find(c.clicked.begin(), c.clicked.end(), int(i)) == c.clicked.end())
+                left.push_back(lines[i]);
+        EXPECT_EQ(list->Items(), left);
+    }
+}
+
+// Keys on a selected entry: Delete removes, Return and Enter play, with any modifier; the
+// full stop, whose Qt code is Delete's virtual-key code, and every other key neither.
+TEST_F(PlayListEditorTest, OnlyDeleteRemovesAndOnlyReturnPlays)
+{
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool removes, plays;
+    } cases[] = {
+        {Qt::Key_Delete, Qt::NoModifier, true, false},
+        {Qt::Key_Delete, Qt::KeypadModifier, true, false},  // the keypad's Del with Num Lock off
+        {Qt::Key_Delete, Qt::ShiftModifier | Qt::ControlModifier, true, false},
+        {Qt::Key_Return, Qt::NoModifier, false, true},
+        {Qt::Key_Enter, Qt::KeypadModifier, false, true},
+        {Qt::Key_Return, Qt::AltModifier, false, true},
+        {Qt::Key_Period, Qt::NoModifier, false, false},
+        {Qt::Key_Period, Qt::KeypadModifier, false, false},
+        {Qt::Key_Greater, Qt::ShiftModifier, false, false},
+        {Qt::Key_Period, Qt::ControlModifier, false, false},
+        {Qt::Key_M, Qt::NoModifier, false, false},
+        {Qt::Key_F5, Qt::NoModifier, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QKeySequence(c.key | c.modifiers).toString().toStdString());
+        Fill(4);
+        CurrentSongIndex = 0;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, EntryCentre(2));
+        std::vector<std::string> expected = list->Items();
+        if (c.removes)
+            expected.erase(expected.begin() + 2);
+        QTest::keyClick(list, c.key, c.modifiers);
+        EXPECT_EQ(list->Items(), expected);
+        EXPECT_EQ(TotalPlayListFiles, list->Count());
+        EXPECT_EQ(CurrentSongIndex, c.plays ? 2 : 0);
     }
 }
 

@@ -52,28 +52,6 @@ private:
     TListBox* list_;
 };
 
-int KeyCode(const QKeyEvent* event)
-{
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return VK_RETURN;
-    case Qt::Key_Delete: return VK_DELETE;
-    default: return event->key();
-    }
-}
-
-TShiftState ShiftOf(Qt::KeyboardModifiers modifiers)
-{
-    unsigned bits = 0;
-    if (modifiers & Qt::ShiftModifier)
-        bits |= ssShift;
-    if (modifiers & Qt::AltModifier)
-        bits |= ssAlt;
-    if (modifiers & Qt::ControlModifier)
-        bits |= ssCtrl;
-    return TShiftState(bits);
-}
-
 } // namespace
 
 TListBox::TListBox(QWidget* parent) : QListWidget(parent)
@@ -269,9 +247,9 @@ void TListBox::mouseDoubleClickEvent(QMouseEvent* event)
 
 void TListBox::keyPressEvent(QKeyEvent* event)
 {
-    int key = KeyCode(event);
+    int key = VirtualKeyOf(*event);
     if (OnKeyDown)
-        RunHandler([&] { OnKeyDown(this, key, ShiftOf(event->modifiers())); });
+        RunHandler([&] { OnKeyDown(this, key, ShiftOf(*event)); });
     if (key == 0)
         return;
     TrackInput([&] { QListWidget::keyPressEvent(event); });

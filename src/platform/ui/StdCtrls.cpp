@@ -1,6 +1,7 @@
 #include "platform/ui/StdCtrls.h"
 
 #include "platform/ui/Forms.h"
+#include "platform/ui/Keys.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -169,6 +170,19 @@ TEdit::TEdit(QWidget* parent)
     Adopt(edit_);
     edit_->setValidator(limit_);
     QObject::connect(edit_, &QLineEdit::textChanged, this, [this] { Fire(OnChange, this); });
+}
+
+bool TEdit::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == edit_ && event->type() == QEvent::KeyPress && OnKeyPress) {
+        char key = KeyPressCharOf(*static_cast<QKeyEvent*>(event));
+        if (key != 0) {
+            RunHandler([&] { OnKeyPress(this, key); });
+            if (key == 0)
+                return true;
+        }
+    }
+    return TEntryControl::eventFilter(watched, event);
 }
 
 std::string TEdit::Text() const { return edit_->text().toStdString(); }

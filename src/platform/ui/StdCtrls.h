@@ -23,6 +23,8 @@ constexpr TColor clWindow = 0xFFFFFF;
 constexpr TColor clInactiveCaptionText = 0xC8D0D4;
 constexpr TColor clBtnFace = 0xC8D0D4;
 
+using TKeyPressEvent = std::function<void(QObject* Sender, char& Key)>;
+
 // The result a modal form closes with.
 enum TModalResult { mrNone, mrOK, mrCancel };
 
@@ -73,6 +75,11 @@ public:
     QLineEdit* Widget() const { return edit_; }
 
     TNotifyEvent OnChange;
+    // A key press that types a character; a handler that sets it to 0 keeps the key from the box.
+    TKeyPressEvent OnKeyPress;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QLineEdit* edit_;
