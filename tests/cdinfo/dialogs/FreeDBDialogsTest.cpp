@@ -6,6 +6,7 @@
 #include "LoopbackServer.h"
 #include "MessageRecorder.h"
 #include "TempDir.h"
+#include "WhenShown.h"
 #include "platform/MessageService.h"
 #include "platform/TextFile.h"
 #include "playlist/PlaylistLine.h"
@@ -33,22 +34,6 @@ const std::string Entry =
 const std::string TwoMatches =
     "211 Found inexact matches, list follows (until terminating `.')\r\n"
     "rock 0c016601 Someone / Else\r\njazz 0c016602 The Artist / The Title\r\n.\r\n";
-
-// Runs ACTION once FORM is shown, e.g. inside its modal loop.
-void WhenShown(TForm* form, std::function<void()> action)
-{
-    auto* timer = new QTimer(form);
-    timer->setObjectName("WhenShown");
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, form, [timer, form, action] {
-        if (!form->Visible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        action();
-    });
-    timer->start();
-}
 
 class FreeDBDialogs : public testing::Test {
 protected:
