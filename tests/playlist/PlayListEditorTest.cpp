@@ -1178,7 +1178,7 @@ TEST_F(PlayListCDTest, FileInfoOnACDEntryOpensTheSubmissionDialog)
 // entry takes the disc's titles.
 TEST_F(PlayListCDTest, CancelEndsAWaitingLookUpAtOnceAndADiscDroppedMeanwhileIsLookedUpAfter)
 {
-    transport.Drives["/dev/sr1"] = {.Inquiry = "FAKE    CDROM", .Disc = {1, 2, {{0, 0, 2, 0}, {0, 3, 10, 30}, {0, 6, 0, 0}}}};
+    transport.Drives["/dev/sr1"] = {.Inquiry = "FAKE    CDROM", .Disc = TwoTrackDisc()};
     const std::string entry =
         "210 jazz 0c016602 CD database entry follows (until terminating `.')\r\n"
         "# xmcd\r\n# Track frame offsets:\r\n#\t150\r\n#\t14280\r\n# Disc length: 360 seconds\r\n# Revision: 3\r\n"

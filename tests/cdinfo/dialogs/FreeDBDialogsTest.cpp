@@ -39,7 +39,7 @@ class FreeDBDialogs : public testing::Test {
 protected:
     void SetUp() override
     {
-        transport.Drives["/dev/sr0"] = {"VENDOR  PRODUCT", TFakeDisc{1, 2, {{0, 0, 2, 0}, {0, 3, 10, 30}, {0, 6, 0, 0}}}};
+        transport.Drives["/dev/sr0"] = {"VENDOR  PRODUCT", TwoTrackDisc()};
         transport.Drives["/dev/sr1"] = {"VENDOR  PRODUCT", DiscOfTenTracks()};
         ::setenv("QUORVEL_HOME", dir.path().c_str(), 1);
         std::filesystem::create_directories(dir.file("LocalCDDatabase"));
