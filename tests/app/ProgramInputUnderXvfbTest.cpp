@@ -158,8 +158,9 @@ TEST(ProgramInputUnderXvfb, OnlyDeleteReturnAndEnterActInThePlaylistAndTheNameBo
             "samepictures before after >$H/after.txt; samepictures after later >$H/later.txt\n";
         ASSERT_EQ(RunProgramUntilTerminated(home, "Quorvel Audio Player Deck", script), 0)
             << ReadAll(home.file("out.txt"));
-        if (!c.plays)
+        if (!c.plays) {
             EXPECT_EQ(ReadAll(home.file("after.txt")), "0") << "the time before the keys and after them";
+        }
         EXPECT_EQ(ReadAll(home.file("later.txt")) == "0", !c.plays) << "the time after the keys and later";
         std::vector<std::string> left;
         for (int i : c.entriesLeft)

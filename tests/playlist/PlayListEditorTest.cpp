@@ -7,11 +7,15 @@
 #include "skins/SkinUnit.h"
 #include "skins/SkinnedWindows.h"
 #include "tags/dialog/TAGDialog.h"
+#include "cdinfo/dialogs/FreeDBInterface.h"
+#include "cdinfo/dialogs/freedbMatchesDialog.h"
 #include "cdinfo/dialogs/freedbSubmitToServer.h"
 
 #include "../cdinfo/FakeDrive.h"
+#include "LoopbackServer.h"
 #include "MessageRecorder.h"
 #include "TempDir.h"
+#include "WhenShown.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -29,6 +33,7 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 
@@ -1322,6 +1327,79 @@ TEST_F(PlayListEditorTest, Latin1NamesAreListedInTheAddDialogsAndAddedByteForByt
         EXPECT_TRUE(std::filesystem::is_regular_file(file)) << file;
     EXPECT_EQ(ReadAll(home.file("QtProject.conf")).find("quorvel-names"), std::string::npos);
     ::unsetenv("TMPDIR");
+}
+
+// A freedb server on 127.0.0.1 that holds its answer to the disc in /dev/sr0 and knows the one in
+// /dev/sr1. A drop of /dev/sr0's track waits in the lookup dialog's search; meanwhile the track of
+// /dev/sr1 is dropped. Cancel ends the first add at once; then /dev/sr1 gets its lookup, and its
+// entry takes the disc's titles.
+TEST_F(PlayListCDTest, CancelEndsAWaitingLookUpAtOnceAndADiscDroppedMeanwhileIsLookedUpAfter)
+{
+    transport.Drives["/dev/sr1"] = {.Inquiry = "FAKE    CDROM", .Disc = TwoTrackDisc()};
+    const std::string entry =
+        "210 jazz 0c016602 CD database entry follows (until terminating `.')\r\n"
+        "# xmcd\r\n# Track frame offsets:\r\n#\t150\r\n#\t14280\r\n# Disc length: 360 seconds\r\n# Revision: 3\r\n"
+        "DISCID=0c016602\r\nDTITLE=The Artist / The Title\r\nDYEAR=1999\r\nTTITLE0=One\r\nTTITLE1=Two\r\n"
+        "EXTD=\r\nEXTT0=\r\nEXTT1=\r\nPLAYORDER=\r\n.\r\n";
+    TLoopbackServer server([&](const TLoopbackRequest& request) -> std::optional<std::string> {
+        const auto asks = [&](const char* command) { return request.RequestLine.find(command) != std::string::npos; };
+        if (asks("cmd=cddb+query+0c016602+"))
+            return TLoopbackServer::Reply(200, "200 jazz 0c016602 The Artist / The Title\r\n");
+        if (asks("cmd=cddb+read+jazz+0c016602&"))
+            return TLoopbackServer::Reply(200, entry);
+        return std::nullopt;
+    });
+    std::filesystem::create_directory(home.file("LocalCDDatabase"));  // the entry read is parsed by the library
+    std::filesystem::copy_file(std::string(QUORVEL_PROGRAM_DIR) + "/LocalCDDatabase/LocalCDDB.so",
+                               home.file("LocalCDDatabase/LocalCDDB.so"));
+    TCddb& cddb = *FreeDBInterfaceForm->freedb;
+    cddb.UseProgramLocalCDDB();
+    cddb.ServerAddr = server.Address();
+    cddb.HttpClient.TimeoutMs = 3000;  // what the first add would wait without the cancel
+    DeckForm->UseFreedb = true;
+    list->Clear();
+    TotalPlayListFiles = 0;
+    // Whatever stays open is closed, failing the test.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] {
+        ADD_FAILURE() << "a dialog stayed open";
+        freedbMatchesDialogForm->close();
+        FreeDBInterfaceForm->close();
+    });
+    guard.start(8000);
+    const auto click = [](TButton* button) { QTest::mouseClick(button->Widget(), Qt::LeftButton); };
+
+    std::chrono::steady_clock::time_point cancelled;
+    WhenShown(FreeDBInterfaceForm, [&] {
+        QTimer::singleShot(200, FreeDBInterfaceForm, [&] {
+            EXPECT_TRUE(cddb.HttpClient.Busy());
+            DeckForm->DragFunc({"/dev/sr1/Track01.cda"});
+            EXPECT_EQ(list->Count(), 1);
+            // The next showing is the second disc's.
+            WhenShown(FreeDBInterfaceForm, [&] {
+                EXPECT_EQ(cddb.CDInfo.DiscID, "0c016602");
+                click(FreeDBInterfaceForm->Button1);
+            });
+            WhenShown(freedbMatchesDialogForm, [&] { click(freedbMatchesDialogForm->Button1); });
+            cancelled = std::chrono::steady_clock::now();
+            click(FreeDBInterfaceForm->Button2);
+        });
+        click(FreeDBInterfaceForm->Button1);
+    });
+    DeckForm->DragFunc({"/dev/sr0/Track02.cda"});
+    EXPECT_LT(std::chrono::steady_clock::now() - cancelled, std::chrono::seconds(1));
+    ASSERT_EQ(list->Count(), 2);
+    EXPECT_EQ(list->Item(1), MakePlaylistLine("/dev/sr0/Track02.cda"));
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return GetSongTitle(list->Item(0)) == "One"; }, 6000));
+    EXPECT_EQ(GetSongArtist(list->Item(0)), "The Artist");
+    EXPECT_EQ(GetSongPath(list->Item(0)), "/dev/sr1/Track01.cda");
+    EXPECT_EQ(list->Item(1), MakePlaylistLine("/dev/sr0/Track02.cda"));
+    EXPECT_EQ(TotalPlayListFiles, 2);
+    const std::vector<TLoopbackRequest> requests = server.Requests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_NE(requests[2].RequestLine.find("cmd=cddb+read+jazz+0c016602&"), std::string::npos);
 }
 
 // A folder whose name holds a line break, chosen in the add-folder dialog, becomes the folder of
