@@ -359,7 +359,7 @@ void BassLoadSong()
 void BassPlay()
 {
     if (std::exchange(LoadFailureShown, false) && SongFileType == sftNone)
-        return;
+        return;  // stopped, and already said why
     PlayerState = psPlaying;
     ClearEQHistory();
     bool started = true;
