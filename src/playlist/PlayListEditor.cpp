@@ -405,8 +405,10 @@ void TPlayListEditorForm::PlayPlayListSong(int Mode)
     if (dsp)
         AudioInstallDSPPlugin();
 
-    deck.KbpsText = "128";
-    deck.KhzText = "44";
+    if (SongFileType != sftNone) {  // provisional rates of a song that loaded
+        deck.KbpsText = "128";
+        deck.KhzText = "44";
+    }
     deck.DisplayFileType();
     SongPositionPercent = 0;
     AudioSeek();

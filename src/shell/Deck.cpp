@@ -337,6 +337,16 @@ void TDeckForm::ShowStoppedState()
     DeckPaused = false;
 }
 
+void TDeckForm::ShowFailedSong()
+{
+    ShowStoppedState();
+    KbpsText.clear();
+    KhzText.clear();
+    KbpsTextWindow->Clear();
+    KhzTextWindow->Clear();
+    ShowChannelLights(0);
+}
+
 void TDeckForm::StopButtonClick(QObject*)
 {
     ShowStoppedState();

@@ -2,7 +2,8 @@
 // settings written, also while a start-up message box waits for its answer; a first start in a
 // folder of one's own, skins of its own and one such folder for two installs; without a sound
 // device it says so once and plays on; files its user made read-only are kept; a program folder
-// that cannot be made is named once; names that are not UTF-8 survive a restart.
+// that cannot be made is named once; names that are not UTF-8 survive a restart; songs that fail
+// in a row show a box each.
 #include "platform/TextFile.h"
 #include "playlist/PlaylistLine.h"
 #include "shell/DeckSettings.h"
@@ -535,4 +536,88 @@ TEST(ProgramUnderXvfb, Latin1NamesOfASongASkinAndAPlugInSurviveARestart)
     ASSERT_EQ(ReadOwnTextLines(home.file("quorvel.pls"), lines), TextReadResult::Ok);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(GetSongPath(lines[0]), song);
+}
+
+// Songs that fail in a row, double-clicked in the playlist under Xvfb with and without a window
+// manager: each failure shows exactly one box, answered with Return, and then the deck shows
+// the stopped state with no time, rates or channel lights of the song before.
+TEST(ProgramUnderXvfb, EveryFailedSongShowsOneBoxAndTheDeckNoSong)
+{
+    TempDir home;
+    LinkProgramFolders(home);
+    for (const char* name : {"m1", "m2"})
+        ASSERT_EQ(RunShell("sox -n -r 44100 -c 2 -b 16 -t wav - synth 30 sine 440 vol 0.3 | lame --quiet -b 128 - '" +
+                           home.file(name) + ".mp3'"),
+                  0);
+    std::filesystem::create_symlink("/dev/zero", home.file("zero.mp3"));
+    ASSERT_EQ(RunShell("mkfifo '" + home.file("fifo.mp3") + "'"), 0);
+    std::filesystem::create_directory(home.file("adir.mp3"));
+    std::vector<std::string> lines;
+    for (const char* name : {"m1", "zero", "fifo", "adir", "m2"})
+        lines.push_back(MakePlaylistLine(home.file(std::string(name) + ".mp3")));
+    ASSERT_TRUE(WriteTextLines(home.file("quorvel.pls"), lines));
+
+    // Entries by index: 0 m1, 1 zero, 2 fifo, 3 adir, 4 m2; a failure first, the issue's order,
+    // failures after a song, in a row and twice the same.
+    const std::string order = "2 0 1 2 3 4 3 1 1 0";
+    const std::string expected = "1 0 1 1 1 0 1 1 1 0 ";
+    // Per entry: the boxes it showed (each answered with Return, then a little wait for one
+    // more) and the deck's picture; the deck also at start-up and after the Stop button.
+    const std::string script = R"(
+QUORVEL_HOME=$H XDG_MUSIC_DIR=$H SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb "$EXE" >$H/out.txt 2>&1 & pid=$!
+for i in $(seq 100); do xwininfo -name "Quorvel Audio Player Deck" 2>/dev/null | grep -q IsViewable && break; sleep 0.1; done
+sleep 1
+list=$(xdotool search --name "^Quorvel Audio Player Playlist Editor$")
+deck=$(xdotool search --name "^Quorvel Audio Player Deck$")
+box() { for i in $(seq $1); do w=$(xdotool search --onlyvisible --name "^Error$" | head -1); [ -n "$w" ] && break; sleep 0.1; done; echo $w; }
+import -window $deck $H/start.png
+step=0
+for entry in $ORDER; do
+  # The rows of the default skin's playlist are 15 pixels high.
+  xdotool mousemove --window $list 60 $((26 + 15 * entry)) click --repeat 2 --delay 80 1
+  boxes=0; wait=10
+  while w=$(box $wait); [ -n "$w" ] && [ $boxes -lt 5 ]; do
+    boxes=$((boxes + 1)); wait=6
+    sleep 0.2; xdotool mousemove --window $w 10 10 key Return
+    for i in $(seq 30); do xwininfo -id $w 2>/dev/null | grep -q IsViewable || break; sleep 0.1; done
+  done
+  printf "%s " $boxes >>$H/boxes.txt
+  sleep 0.1; import -window $deck $H/deck$step.png; step=$((step + 1))
+done
+xdotool mousemove --window $deck 165 118 click 1; sleep 0.5; import -window $deck $H/stopped.png
+kill -TERM $pid; wait $pid
+)";
+    home.write("script.sh", script);
+    const std::string exe = std::string(std::getenv("QUORVEL_BUILD_DIR")) + "/program/quorvel";
+    const std::string openbox = std::string(std::getenv("QUORVEL_SOURCE_DIR")) + "/tests/app/with-openbox.sh";
+    for (const bool withWindowManager : {false, true}) {
+        SCOPED_TRACE(withWindowManager ? "under openbox" : "without a window manager");
+        std::filesystem::remove(home.file("boxes.txt"));
+        ASSERT_EQ(RunShell("H='" + home.path() + "' EXE='" + exe + "' ORDER='" + order +
+                           "' xvfb-run -a -s '-screen 0 1280x1024x24' " + (withWindowManager ? "sh " + openbox : "") +
+                           " sh '" + home.file("script.sh") + "'"),
+                  0)
+            << ReadAll(home.file("out.txt"));
+        EXPECT_EQ(ReadAll(home.file("boxes.txt")), expected);
+
+        // The status with its picture; the times, rates and channel lights (default skin).
+        const QRect status(63, 43, 75, 13), times(138, 43, 111, 13), rates(57, 56, 174, 13);
+        const QImage start(QString::fromStdString(home.file("start.png")));
+        const QImage stopped(QString::fromStdString(home.file("stopped.png")));
+        ASSERT_FALSE(start.isNull() || stopped.isNull());
+        std::istringstream entries(order), boxes(expected);
+        for (int step = 0; step < 10; ++step) {
+            int entry = 0, shown = 0;
+            entries >> entry;
+            boxes >> shown;
+            SCOPED_TRACE("entry " + std::to_string(entry) + " at step " + std::to_string(step));
+            const QImage deck(QString::fromStdString(home.file("deck" + std::to_string(step) + ".png")));
+            ASSERT_FALSE(deck.isNull());
+            EXPECT_EQ(deck.copy(status) == stopped.copy(status), shown == 1) << "stopped once it failed, else playing";
+            if (shown == 1) {
+                EXPECT_TRUE(deck.copy(times) == start.copy(times)) << "no time of the song before";
+                EXPECT_TRUE(deck.copy(rates) == start.copy(rates)) << "no rates or channel lights of the song before";
+            }
+        }
+    }
 }

@@ -887,18 +887,19 @@ TEST_F(PlayListEditorTest, AddingAFolderGroupsByMask)
     std::vector<std::string> paths;
     for (const std::string& line : list->Items())
         paths.push_back(GetSongPath(line));
-    EXPECT_EQ(paths, (std::vector<std::string>{folder + "/b.mp3", folder + "/x.mp3", folder + "/c.wav",
-                                               folder + "/a.ogg", folder + "/tune.xm"}));
-    EXPECT_EQ(TotalPlayListFiles, 5);
+    EXPECT_EQ(paths, (std::vector<std::string>{folder + "/b.mp3", folder + "/c.wav", folder + "/a.ogg",
+                                               folder + "/tune.xm"}))
+        << "a folder named x.mp3 is no song";
+    EXPECT_EQ(TotalPlayListFiles, 4);
     EXPECT_EQ(DeckForm->SongsFolder, folder);
 
     const std::string empty = home.file("empty");
     std::filesystem::create_directory(empty);
     dialogs.answers = {{empty}};
     Click(Control("PLMenu1Button2"));
-    EXPECT_EQ(list->Count(), 5);
+    EXPECT_EQ(list->Count(), 4);
     EXPECT_EQ(DeckForm->SongsFolder, empty);
-    EXPECT_TRUE(TextWindowShows("Total Files:5"));
+    EXPECT_TRUE(TextWindowShows("Total Files:4"));
 }
 
 TEST_F(PlayListEditorTest, TitleBarFramesFollowActivationAndTheBarDragsTheWindow)

@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -242,39 +243,69 @@ TEST_F(Backend, CDTrackPlaysPausesResumesSeeksAndStops)
     EXPECT_EQ(Peak(Advance(4410)), 0);
 }
 
+// Each failed load after a song that played shows one box, however many come in a row: the
+// play that follows adds none, and none of the song before is left.
 TEST_F(Backend, FailedLoadsShowTheirBox)
 {
     const std::string missing = dir.file("missing");
+    const std::string song = MakeWav(dir, "song.wav", 3.0);
+    ASSERT_EQ(::mkfifo(dir.file("fifo.mp3").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/zero", dir.file("zero.mp3").c_str()), 0);
+    ASSERT_EQ(::mkdir(dir.file("adir.mp3").c_str(), 0700), 0);
     const struct {
         std::string path, text;
     } cases[] = {
         {missing + ".mp3", "Can't create stream\r\n(error code: 2)"},
         {missing + ".wma", "Can't create stream\r\n(error code: 2)"},
         {missing + ".xm", "Can't load music\r\n(error code: 2)"},
+        {dir.file("zero.mp3"), "Can't create stream\r\n(error code: 2)"},
+        {dir.file("fifo.mp3"), "Can't create stream\r\n(error code: 2)"},
+        {dir.file("adir.mp3"), "Can't create stream\r\n(error code: 2)"},
         {dir.write("noise.ogg", std::string(5000, 'x')), "Can't create stream\r\n(error code: 41)"},
         // No disc in the drive, and a name that is no track number.
         {"/dev/quorvel-no-drive/Track07.cda", "Can't load CD track\r\n(error code: 12)"},
         {"/dev/quorvel-no-drive/Track-one.cda", "Can't load CD track\r\n(error code: 12)"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.path);
-        Messages().Expect("Error", c.text);
-        PlayerState = psPlaying;
-        Load(c.path);
-        EXPECT_EQ(SongFileType, sftNone);
-        EXPECT_EQ(PlayerState, psStopped);
-        EXPECT_FALSE(SongLoaded);
-        Messages().VerifyAndClear();
+    for (const bool afterASong : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.path + (afterASong ? " after a song" : " after a failure"));
+            if (afterASong) {
+                LoadAndPlay(song);
+                Advance(44100);
+                ASSERT_EQ(Position(), 1);
+            }
+            SongFailed = false;
+            Messages().Expect("Error", c.text);
+            const auto start = std::chrono::steady_clock::now();
+            Load(c.path);
+            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+            Messages().VerifyAndClear();
+            EXPECT_EQ(SongFileType, sftNone);
+            EXPECT_EQ(PlayerState, psStopped);
+            EXPECT_FALSE(SongLoaded);
+            EXPECT_TRUE(SongFailed);
+            AudioPlay();  // no second box
+            EXPECT_EQ(PlayerState, psStopped);
+            AudioUpdatePosition();
+            EXPECT_EQ(SongTotalSeconds, 0);
+            EXPECT_EQ(CurrentSeconds, 0);
+            EXPECT_EQ(SongPositionPercent, 0);
+        }
     }
     BassGetCDID();
     EXPECT_EQ(CDDBID, "CDDB ID Not Found");
-    // A kind the player does not know loads nothing and says nothing; playing it is an error.
+    // A kind the player does not know loads nothing and says nothing, right after a failed
+    // load too; playing it is the error.
+    SongFailed = false;
     Load(dir.write("song.flac", "fLaC"));
     EXPECT_EQ(SongFileType, sftNone);
     EXPECT_FALSE(SongLoaded);
+    EXPECT_FALSE(SongFailed);
     Messages().Expect("Error", "Unknown File Type\r\n(error code: " + IntToStr(BASS_ErrorGetCode()) + ")");
     AudioPlay();
+    Messages().VerifyAndClear();
     EXPECT_EQ(PlayerState, psStopped);
+    EXPECT_TRUE(SongFailed);
 }
 
 TEST_F(Backend, LengthIsRoundedHalvesToEvenAndBitrateComesFromTheFileSize)
