@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -227,4 +228,31 @@ TEST(ProgramInputUnderXvfb, AMiddleDoubleClickPlaysNothing)
     EXPECT_EQ(ReadAll(home.file("middle.txt")), "0") << "the time after a middle double click";
     EXPECT_NE(ReadAll(home.file("left.txt")), "0") << "the time after a left double click";
     EXPECT_EQ(Lines(home.file("quorvel.pls")), lines);
+}
+
+// Return on an entry after a song failed or after Stop: the deck shows the song playing, as a
+// double click on it does.
+TEST(ProgramInputUnderXvfb, ReturnOnAnEntryShowsItsSongPlaying)
+{
+    TempDir home;
+    std::vector<std::string> lines = MakeHome(home, {"Alpha - One"});
+    lines.insert(lines.begin(), MakePlaylistLine(home.write("Broken.mp3", std::string(3000, 'x'))));
+    ASSERT_TRUE(WriteTextLines(home.file("quorvel.pls"), lines));
+    // The deck's status, "Playing" or "Stopped" with its light, in the default skin.
+    const std::string script = Windows +
+        "status() { import -window $deck -crop 75x13+63+43 +repage $H/$1.png; }\n"
+        "xdotool mousemove " + Entry(1) + " click --repeat 2 --delay 80 1; sleep 0.5; status playing\n"
+        "xdotool mousemove " + Entry(0) + " click --repeat 2 --delay 80 1\n"
+        "box=$(await Error); xdotool mousemove --window $box 10 10 key Return; sleep 0.5; status failed\n"
+        "xdotool mousemove " + Entry(1) + " click 1 sleep 0.3 key Return; sleep 0.5; status afterfailure\n"
+        "xdotool mousemove --window $deck 165 118 click 1; sleep 0.5; status stopped\n"
+        "xdotool mousemove " + Entry(1) + " click 1 sleep 0.3 key Return; sleep 0.5; status afterstop\n"
+        "for shot in failed afterfailure stopped afterstop; do samepictures playing $shot; echo; done >$H/status.txt\n";
+    ASSERT_EQ(RunProgramUntilTerminated(home, "Quorvel Audio Player Deck", script), 0) << ReadAll(home.file("out.txt"));
+    std::istringstream status(ReadAll(home.file("status.txt")));
+    for (const char* shot : {"failed", "afterfailure", "stopped", "afterstop"}) {
+        std::string differs;
+        std::getline(status, differs);
+        EXPECT_EQ(differs == "0", std::string(shot).rfind("after", 0) == 0) << shot << ": " << differs;
+    }
 }
