@@ -124,6 +124,18 @@ std::vector<std::string> MakeHome(const TempDir& home, const std::vector<std::st
     return lines;
 }
 
+// The built program started with openbox managing the windows, a script in HOME.
+std::string ProgramUnderOpenbox(const TempDir& home)
+{
+    const std::string script = home.write(
+        "quorvel-under-openbox",
+        "openbox >/dev/null 2>&1 &\n"
+        "for i in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done\n"
+        "exec '" + std::string(std::getenv("QUORVEL_BUILD_DIR")) + "/program/quorvel'\n");
+    EXPECT_EQ(RunShell("chmod +x '" + script + "'"), 0);
+    return script;
+}
+
 } // namespace
 
 // Keys pressed on a selected playlist entry and in the presets dialog's name box: only Delete
@@ -188,12 +200,7 @@ TEST(ProgramInputUnderXvfb, FileInfoFromARightClickOnASelectedEntry)
         lines.push_back(MakePlaylistLine(file));
     }
     ASSERT_TRUE(WriteTextLines(home.file("quorvel.pls"), lines));
-    const std::string underOpenbox = home.write(
-        "quorvel-under-openbox",
-        "openbox >/dev/null 2>&1 &\n"
-        "for i in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done\n"
-        "exec '" + std::string(std::getenv("QUORVEL_BUILD_DIR")) + "/program/quorvel'\n");
-    ASSERT_EQ(RunShell("chmod +x '" + underOpenbox + "'"), 0);
+    const std::string underOpenbox = ProgramUnderOpenbox(home);
     // A right click on the entry and the first item of its menu; the dialog's OK button.
     const auto fileInfo = [](int entry) {
         return "xdotool mousemove " + Entry(entry) + " click 3 sleep 0.3 mousemove_relative 20 10 click 1\n"
@@ -255,4 +262,37 @@ TEST(ProgramInputUnderXvfb, ReturnOnAnEntryShowsItsSongPlaying)
         std::getline(status, differs);
         EXPECT_EQ(differs == "0", std::string(shot).rfind("after", 0) == 0) << shot << ": " << differs;
     }
+}
+
+// Under openbox a closed box or dialog gives the keys back to the window that opened it: after
+// the box of a song that failed on Return, Down and Delete act in the playlist; after System
+// Information the Preferences dialog is the active window, and after the add-files dialog the
+// playlist.
+TEST(ProgramInputUnderXvfb, AClosedBoxOrDialogGivesTheKeysBackToItsOpener)
+{
+    TempDir home;
+    std::vector<std::string> lines = MakeHome(home, {"Alpha - One", "Beta - Two"});
+    lines.insert(lines.begin(), MakePlaylistLine(home.write("Broken.mp3", std::string(3000, 'x'))));
+    ASSERT_TRUE(WriteTextLines(home.file("quorvel.pls"), lines));
+    // The Preferences dialog's Options tab and its "System Information" button; the OK button.
+    const std::string script = Windows +
+        "active() { xdotool getwindowname $(xdotool getactivewindow); }\n"
+        "xdotool mousemove " + Entry(0) + " click 1 sleep 0.3 key Return\n"
+        "box=$(await Error); sleep 0.3; xdotool key Return\n"
+        "for i in $(seq 30); do [ -z \"$(win Error)\" ] && break; sleep 0.1; done; sleep 0.5\n"
+        "active >$H/active.txt; xdotool key Down Delete; sleep 0.3\n"
+        "xdotool mousemove --window $deck 7 7 click 1; prefs=$(await 'Preferences Dialog'); sleep 0.5\n"
+        "xdotool mousemove --window $prefs 429 12 click 1 sleep 0.3 mousemove --window $prefs 253 267 click 1\n"
+        "info=$(await 'System Information'); sleep 0.5; xdotool mousemove --window $info 165 106 click 1\n"
+        "for i in $(seq 30); do [ -z \"$(win 'System Information')\" ] && break; sleep 0.1; done; sleep 0.5\n"
+        "active >>$H/active.txt\n"
+        "xdotool mousemove --window $list 14 109 click 1 sleep 0.3 mousemove --window $list 12 108 click 1\n"
+        "await 'Add Files To PlayList' >/dev/null; sleep 0.5; xdotool key Escape\n"
+        "for i in $(seq 30); do [ -z \"$(win 'Add Files To PlayList')\" ] && break; sleep 0.1; done; sleep 0.5\n"
+        "active >>$H/active.txt\n";
+    ASSERT_EQ(RunProgramUntilTerminated(home, "Quorvel Audio Player Deck", script, ProgramUnderOpenbox(home)), 0)
+        << ReadAll(home.file("out.txt"));
+    EXPECT_EQ(ReadAll(home.file("active.txt")),
+              "Quorvel Audio Player Playlist Editor\nPreferences Dialog\nQuorvel Audio Player Playlist Editor\n");
+    EXPECT_EQ(Lines(home.file("quorvel.pls")), (std::vector<std::string>{lines[0], lines[2]}));
 }

@@ -3,6 +3,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/ListBox.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QEventLoop>
@@ -424,10 +425,19 @@ void TForm::hideEvent(QHideEvent* event)
     }
 }
 
+TFocusReturn::TFocusReturn() : opener_(QApplication::activeWindow()) {}
+
+TFocusReturn::~TFocusReturn()
+{
+    if (opener_ && opener_->isVisible())
+        opener_->activateWindow();
+}
+
 TModalResult TForm::ShowModal()
 {
     if (modalLoop_)
         return mrCancel;  // already modal, e.g. closed while a request of its own still waits
+    const TFocusReturn focusReturn;
     modalResult_ = mrNone;
     setWindowModality(Qt::ApplicationModal);
     QEventLoop loop;

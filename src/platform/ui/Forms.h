@@ -130,6 +130,20 @@ private:
     std::map<std::string, THandler> handlers_;
 };
 
+// The window that was active when a modal window opened: the end of the modal window's
+// life makes it active again, so that the keys typed next reach it, not the window the
+// window manager chose.
+class TFocusReturn {
+public:
+    TFocusReturn();
+    ~TFocusReturn();
+    TFocusReturn(const TFocusReturn&) = delete;
+    TFocusReturn& operator=(const TFocusReturn&) = delete;
+
+private:
+    QPointer<QWidget> opener_;
+};
+
 // A top-level window. Create() builds it: the components of the description, the form's
 // Bind (component fields, handlers), the event bindings, then OnCreate. Free() destroys it:
 // a visible form is hidden first (OnHide), then OnDestroy, then the object goes.

@@ -1,10 +1,13 @@
 #include "platform/ui/QtMessageService.h"
 
+#include "platform/ui/Forms.h"
+
 #include <QMessageBox>
 
 TMessageResult TQtMessageService::Show(const std::string& title, const std::string& text, TMessageKind kind,
                                        TMessageButtons buttons)
 {
+    const TFocusReturn focusReturn;
     QMessageBox box(owner_);
     box.setWindowTitle(QString::fromStdString(title));
     box.setText(QString::fromStdString(text));
