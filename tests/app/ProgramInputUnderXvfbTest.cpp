@@ -296,3 +296,41 @@ TEST(ProgramInputUnderXvfb, AClosedBoxOrDialogGivesTheKeysBackToItsOpener)
               "Quorvel Audio Player Playlist Editor\nPreferences Dialog\nQuorvel Audio Player Playlist Editor\n");
     EXPECT_EQ(Lines(home.file("quorvel.pls")), (std::vector<std::string>{lines[0], lines[2]}));
 }
+
+// The dialogs have fixed borders: as the X server tells it, each one's least and greatest size
+// are its size, also once System Information was widened for its texts, and under openbox a
+// maximised Preferences dialog keeps its size.
+TEST(ProgramInputUnderXvfb, TheDialogsCannotBeResized)
+{
+    TempDir home;
+    LinkProgramFolders(home);
+    // Per dialog: its width and height, then its least and greatest size ("W by H").
+    const std::string script = Windows +
+        "hints() { w=$(await \"$1\"); sleep 0.3; xwininfo -id $w | sed -n 's/.*\\(Width\\|Height\\): *//p' | tr '\\n' ' '\n"
+        "  xprop -id $w WM_NORMAL_HINTS | sed -n 's/.*program specified \\(minimum\\|maximum\\) size: //p' | tr '\\n' ' '\n"
+        "  echo; }\n"
+        "xdotool mousemove --window $deck 7 7 click 1; hints 'Preferences Dialog' >>$H/hints.txt\n"
+        "wmctrl -r 'Preferences Dialog' -b add,maximized_vert,maximized_horz; sleep 0.5\n"
+        "hints 'Preferences Dialog' >>$H/hints.txt; prefs=$(win 'Preferences Dialog')\n"
+        "xdotool mousemove --window $prefs 429 12 click 1 sleep 0.3 mousemove --window $prefs 253 267 click 1\n"
+        "hints 'System Information' >>$H/hints.txt; xdotool mousemove --window $(win 'System Information') 165 106 click 1\n"
+        "xdotool mousemove --window $eq 37 44 click 1; hints 'Equalizer Presets' >>$H/hints.txt\n";
+    ASSERT_EQ(RunProgramUntilTerminated(home, "Quorvel Audio Player Deck", script, ProgramUnderOpenbox(home)), 0)
+        << ReadAll(home.file("out.txt"));
+    std::istringstream hints(ReadAll(home.file("hints.txt")));
+    for (const char* dialog : {"Preferences Dialog", "Preferences Dialog maximised", "System Information",
+                               "Equalizer Presets"}) {
+        std::string line, by;
+        std::getline(hints, line);
+        int width = 0, height = 0, minWidth = 0, minHeight = 0, maxWidth = 0, maxHeight = 0;
+        std::istringstream(line) >> width >> height >> minWidth >> by >> minHeight >> maxWidth >> by >> maxHeight;
+        EXPECT_GT(width, 0) << dialog;
+        EXPECT_EQ(std::vector<int>({minWidth, minHeight, maxWidth, maxHeight}),
+                  std::vector<int>({width, height, width, height}))
+            << dialog;
+        if (std::string(dialog).rfind("Preferences", 0) == 0) {
+            EXPECT_EQ(width, 451) << dialog;
+            EXPECT_EQ(height, 338) << dialog;
+        }
+    }
+}

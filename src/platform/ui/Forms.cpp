@@ -216,6 +216,7 @@ TForm::TForm(TFormDescription description) : description_(std::move(description)
     setWindowTitle(QString::fromStdString(description_.Caption));
     MapWindowsFontNames();
     setFont(FormFont());
+    HoldSize(description_.Width, description_.Height);
     if (description_.Position == poDesigned)
         setGeometry(description_.Left, description_.Top, description_.Width, description_.Height);
     else
@@ -325,14 +326,23 @@ QObject* TForm::FindComponent(const std::string& name) const
 
 void TForm::SetBounds(int left, int top, int width, int height)
 {
+    HoldSize(width, height);
     setGeometry(left, top, std::max(width, 0), std::max(height, 0));
     AlignControls(this);  // a hidden window gets its resize event only when shown
 }
 
 void TForm::SetSize(int width, int height)
 {
+    HoldSize(width, height);
     resize(std::max(width, 0), std::max(height, 0));
     AlignControls(this);
+}
+
+// A window with a border is a dialog: the program sizes it, its user cannot.
+void TForm::HoldSize(int width, int height)
+{
+    if (!description_.Borderless)
+        setFixedSize(std::max(width, 0), std::max(height, 0));
 }
 
 void TForm::resizeEvent(QResizeEvent* event)

@@ -208,6 +208,7 @@ protected:
     bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
+    void HoldSize(int width, int height);
     void BuildComponents();
     void BindEvents(const TFormBinder& binder);
     void Fire(const TNotifyEvent& event);
