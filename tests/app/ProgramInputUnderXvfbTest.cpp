@@ -17,13 +17,17 @@
 namespace {
 
 // Shell functions for the scripts run while the deck shows (with $H the home folder): the
-// windows by name, a bounded wait for one, and the deck's running time as a picture.
+// windows by name, bounded waits for one to show and to go, System Information opened from the
+// Preferences dialog, and the deck's running time as a picture.
 const std::string Windows =
     "win() { xdotool search --onlyvisible --name \"^$1$\" | head -1; }\n"
     "await() { for i in $(seq 50); do w=$(win \"$1\"); [ -n \"$w\" ] && { echo $w; return; }; sleep 0.1; done; }\n"
     "deck=$(win 'Quorvel Audio Player Deck')\n"
     "list=$(win 'Quorvel Audio Player Playlist Editor')\n"
     "eq=$(win 'Quorvel Audio Player Equalizer')\n"
+    "gone() { for i in $(seq 30); do [ -z \"$(win \"$1\")\" ] && break; sleep 0.1; done; sleep 0.5; }\n"
+    // The Preferences dialog's Options tab and its "System Information" button.
+    "systeminfo() { xdotool mousemove --window $1 429 12 click 1 sleep 0.3 mousemove --window $1 253 267 click 1; }\n"
     "showtime() { import -window $deck -crop 44x14+145+42 +repage $H/$1.png; }\n"
     "samepictures() { compare -metric AE $H/$1.png $H/$2.png null: 2>&1; }\n";
 
@@ -274,22 +278,18 @@ TEST(ProgramInputUnderXvfb, AClosedBoxOrDialogGivesTheKeysBackToItsOpener)
     std::vector<std::string> lines = MakeHome(home, {"Alpha - One", "Beta - Two"});
     lines.insert(lines.begin(), MakePlaylistLine(home.write("Broken.mp3", std::string(3000, 'x'))));
     ASSERT_TRUE(WriteTextLines(home.file("quorvel.pls"), lines));
-    // The Preferences dialog's Options tab and its "System Information" button; the OK button.
+    // System Information's OK button; the playlist's "Add Files".
     const std::string script = Windows +
         "active() { xdotool getwindowname $(xdotool getactivewindow); }\n"
         "xdotool mousemove " + Entry(0) + " click 1 sleep 0.3 key Return\n"
-        "box=$(await Error); sleep 0.3; xdotool key Return\n"
-        "for i in $(seq 30); do [ -z \"$(win Error)\" ] && break; sleep 0.1; done; sleep 0.5\n"
+        "box=$(await Error); sleep 0.3; xdotool key Return; gone Error\n"
         "active >$H/active.txt; xdotool key Down Delete; sleep 0.3\n"
-        "xdotool mousemove --window $deck 7 7 click 1; prefs=$(await 'Preferences Dialog'); sleep 0.5\n"
-        "xdotool mousemove --window $prefs 429 12 click 1 sleep 0.3 mousemove --window $prefs 253 267 click 1\n"
+        "xdotool mousemove --window $deck 7 7 click 1; prefs=$(await 'Preferences Dialog'); sleep 0.5; systeminfo $prefs\n"
         "info=$(await 'System Information'); sleep 0.5; xdotool mousemove --window $info 165 106 click 1\n"
-        "for i in $(seq 30); do [ -z \"$(win 'System Information')\" ] && break; sleep 0.1; done; sleep 0.5\n"
-        "active >>$H/active.txt\n"
+        "gone 'System Information'; active >>$H/active.txt\n"
         "xdotool mousemove --window $list 14 109 click 1 sleep 0.3 mousemove --window $list 12 108 click 1\n"
         "await 'Add Files To PlayList' >/dev/null; sleep 0.5; xdotool key Escape\n"
-        "for i in $(seq 30); do [ -z \"$(win 'Add Files To PlayList')\" ] && break; sleep 0.1; done; sleep 0.5\n"
-        "active >>$H/active.txt\n";
+        "gone 'Add Files To PlayList'; active >>$H/active.txt\n";
     ASSERT_EQ(RunProgramUntilTerminated(home, "Quorvel Audio Player Deck", script, ProgramUnderOpenbox(home)), 0)
         << ReadAll(home.file("out.txt"));
     EXPECT_EQ(ReadAll(home.file("active.txt")),
@@ -311,8 +311,7 @@ TEST(ProgramInputUnderXvfb, TheDialogsCannotBeResized)
         "  echo; }\n"
         "xdotool mousemove --window $deck 7 7 click 1; hints 'Preferences Dialog' >>$H/hints.txt\n"
         "wmctrl -r 'Preferences Dialog' -b add,maximized_vert,maximized_horz; sleep 0.5\n"
-        "hints 'Preferences Dialog' >>$H/hints.txt; prefs=$(win 'Preferences Dialog')\n"
-        "xdotool mousemove --window $prefs 429 12 click 1 sleep 0.3 mousemove --window $prefs 253 267 click 1\n"
+        "hints 'Preferences Dialog' >>$H/hints.txt; systeminfo $(win 'Preferences Dialog')\n"
         "hints 'System Information' >>$H/hints.txt; xdotool mousemove --window $(win 'System Information') 165 106 click 1\n"
         "xdotool mousemove --window $eq 37 44 click 1; hints 'Equalizer Presets' >>$H/hints.txt\n";
     ASSERT_EQ(RunProgramUntilTerminated(home, "Quorvel Audio Player Deck", script, ProgramUnderOpenbox(home)), 0)
