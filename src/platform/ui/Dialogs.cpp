@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
@@ -282,12 +283,15 @@ bool TQtDialogService::Execute(const TFileDialogRequest& request, std::vector<st
     if (!request.InitialDir.empty())
         dialog.setDirectory(mirror.Shown(places.FromTarget(request.InitialDir)));
     // A folder entered that holds names Qt does not list is shown through its mirror, and left
-    // for the folder itself where it needs none.
-    QObject::connect(&dialog, &QFileDialog::directoryEntered, &dialog, [&](const QString& entered) {
+    // for the folder itself where it needs none. Qt's own dialog lists the folder through its
+    // model, which hears of every way in: a folder whose name is typed gives no directoryEntered.
+    const auto enter = [&](const QString& entered) {
         const QString shown = mirror.Shown(mirror.Bytes(entered));
         if (shown != entered)
             QTimer::singleShot(0, &dialog, [&dialog, shown] { dialog.setDirectory(shown); });
-    });
+    };
+    if (auto* model = dialog.findChild<QFileSystemModel*>())
+        QObject::connect(model, &QFileSystemModel::rootPathChanged, &dialog, enter);
     switch (request.Kind) {
     case TFileDialogRequest::dkOpen:
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
