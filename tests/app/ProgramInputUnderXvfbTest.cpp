@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -330,6 +331,53 @@ TEST(ProgramInputUnderXvfb, TheDialogsCannotBeResized)
         if (std::string(dialog).rfind("Preferences", 0) == 0) {
             EXPECT_EQ(width, 451) << dialog;
             EXPECT_EQ(height, 338) << dialog;
+        }
+    }
+}
+
+// A box opens centred over the window it belongs to: the box of a song that failed on Return,
+// over the playlist. Without a window manager the box itself is centred; under openbox its frame
+// is, the first box by the box alone, as no frame is known yet.
+TEST(ProgramInputUnderXvfb, ABoxOpensCentredOverItsWindow)
+{
+    TempDir home;
+    LinkProgramFolders(home);
+    ASSERT_TRUE(WriteTextLines(home.file("quorvel.pls"), {MakePlaylistLine(home.write("One.mp3", std::string(3000, 'x'))),
+                                                         MakePlaylistLine(home.write("Two.mp3", std::string(3000, 'y')))}));
+    // Per box: the playlist's place and size, the box's, and the box's frame extents.
+    const std::string script = Windows +
+        "place() { xwininfo -id $1 | sed -n 's/.*\\(Absolute upper-left [XY]\\|Width\\|Height\\): *//p' | tr '\\n' ' '; }\n"
+        "for entry in 0 1; do\n"
+        "  xdotool mousemove --window $list 60 $((27 + 15 * entry)) click 1 sleep 0.3 key Return\n"
+        "  box=$(await Error); sleep 0.5\n"
+        "  echo $(place $list) $(place $box) $(xprop -id $box _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ,)"
+        " >>$H/places.txt\n"
+        "  xdotool key Return; gone Error\n"
+        "done\n";
+    for (const bool underOpenbox : {false, true}) {
+        SCOPED_TRACE(underOpenbox ? "under openbox" : "without a window manager");
+        std::filesystem::remove(home.file("places.txt"));
+        ASSERT_EQ(RunProgramUntilTerminated(home, "Quorvel Audio Player Deck", script,
+                                            underOpenbox ? ProgramUnderOpenbox(home) : std::string()),
+                  0)
+            << ReadAll(home.file("out.txt"));
+        std::istringstream places(ReadAll(home.file("places.txt")));
+        for (int box = 1; box <= 2; ++box) {
+            std::string line;
+            std::getline(places, line);
+            int lx = 0, ly = 0, lw = 0, lh = 0, bx = 0, by = 0, bw = 0, bh = 0, left = 0, right = 0, top = 0, bottom = 0;
+            std::istringstream(line) >> lx >> ly >> lw >> lh >> bx >> by >> bw >> bh >> left >> right >> top >> bottom;
+            SCOPED_TRACE("box " + std::to_string(box) + ": " + line);
+            ASSERT_GT(bw, 0);
+            EXPECT_EQ(top > 0, underOpenbox);
+            // Twice the centres, the frame's and the playlist's, apart.
+            const int dx = (2 * (bx - left) + bw + left + right) - (2 * lx + lw);
+            const int dy = (2 * (by - top) + bh + top + bottom) - (2 * ly + lh);
+            EXPECT_LE(std::abs(dx), 2);
+            if (box == 1)
+                EXPECT_LE(std::abs(dy + top - bottom), 2) << "the box alone";
+            else
+                EXPECT_LE(std::abs(dy), 2);
         }
     }
 }

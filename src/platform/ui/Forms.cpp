@@ -199,15 +199,13 @@ bool FramesWindow(const xcb_generic_event_t& event)
     return reinterpret_cast<const xcb_property_notify_event_t&>(event).atom == extents;
 }
 
-// The top left corner that puts FRAME inside AREA, as near as it can; the top left part
-// stays in view when the frame is larger.
+} // namespace
+
 QPoint InsideArea(const QRect& frame, const QRect& area)
 {
     return {std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width())),
             std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()))};
 }
-
-} // namespace
 
 TForm::TForm(TFormDescription description) : description_(std::move(description))
 {

@@ -130,6 +130,10 @@ private:
     std::map<std::string, THandler> handlers_;
 };
 
+// The top left corner that puts FRAME inside AREA, as near as it can; the top left part
+// stays in view when the frame is larger.
+QPoint InsideArea(const QRect& frame, const QRect& area);
+
 // The window that was active when a modal window opened: the end of the modal window's
 // life makes it active again, so that the keys typed next reach it, not the window the
 // window manager chose.

@@ -2,13 +2,57 @@
 
 #include "platform/ui/Forms.h"
 
+#include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
+#include <QScreen>
+#include <QShowEvent>
+#include <QWindow>
+
+namespace {
+
+// A box centred over the window it belongs to, the one active when it opens (else its owner,
+// once shown), and kept inside the screen's work area. Qt's own guess takes a 40-pixel title
+// bar when the windows it sees have none, as the skinned ones do; this one takes the frame the
+// box before it had, which the window manager keeps alike.
+class TCentredBox : public QMessageBox {
+public:
+    TCentredBox(QWidget* owner, QMargins& frame)
+        : QMessageBox(owner), over_(QApplication::activeWindow() ? QApplication::activeWindow() : owner), frame_(frame)
+    {
+    }
+
+protected:
+    // Answered while it still has its frame.
+    void hideEvent(QHideEvent* event) override
+    {
+        if (windowHandle() && !windowHandle()->frameMargins().isNull())
+            frame_ = windowHandle()->frameMargins();
+        QMessageBox::hideEvent(event);
+    }
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);  // sizes the box
+        if (!over_ || !over_->isVisible() || event->spontaneous())
+            return;
+        QRect placed(QPoint(), size().grownBy(frame_));
+        placed.moveCenter(over_->frameGeometry().center());
+        placed.moveTopLeft(InsideArea(placed, over_->screen()->availableGeometry()));
+        move(placed.topLeft() + QPoint(frame_.left(), frame_.top()));  // the box inside its frame
+    }
+
+private:
+    QPointer<QWidget> over_;
+    QMargins& frame_;
+};
+
+} // namespace
 
 TMessageResult TQtMessageService::Show(const std::string& title, const std::string& text, TMessageKind kind,
                                        TMessageButtons buttons)
 {
     const TFocusReturn focusReturn;
-    QMessageBox box(owner_);
+    TCentredBox box(owner_, frame_);
     box.setWindowTitle(QString::fromStdString(title));
     box.setText(QString::fromStdString(text));
     switch (kind) {

@@ -2,6 +2,8 @@
 // The program's message service: modal QMessageBoxes owned by the main window.
 #include "platform/MessageService.h"
 
+#include <QMargins>
+
 class QWidget;
 
 class TQtMessageService : public TMessageService {
@@ -12,4 +14,5 @@ public:
 
 private:
     QWidget* owner_ = nullptr;
+    QMargins frame_;  // the frame the window manager gave the last box
 };
