@@ -166,4 +166,37 @@ TEST_F(DialogPlacement, EveryDialogLiesInsideTheWorkArea)
             Check(c);
 }
 
+// A dialog centred on the screen is centred by its frame once the frame is known: the
+// Preferences dialog's second showing, and without a window manager its first.
+TEST_F(DialogPlacement, ACentredDialogIsCentredByItsFrame)
+{
+    for (int showing = 1; showing <= 2; ++showing) {
+        PreferencesDialogForm->show();
+        QRect frame;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !(frame = ScreenFrame(*PreferencesDialogForm, windowManager)).isEmpty(); },
+                                    3000))
+            << showing;
+        if (showing == 2 || !windowManager) {
+            EXPECT_LE(std::abs(frame.center().x() - area.center().x()), 1) << showing;
+            EXPECT_LE(std::abs(frame.center().y() - area.center().y()), 1) << showing;
+        }
+        PreferencesDialogForm->hide();
+        QTest::qWait(50);
+    }
+}
+
+// A dialog as tall as the work area, shown for the first time, is centred by its client area
+// alone; once the window manager has framed it, it is moved down to show its title bar.
+TEST_F(DialogPlacement, AFramedDialogIsKeptInsideTheWorkArea)
+{
+    PreferencesDialogForm->SetHeight(area.height() - 30);  // its title bar would stand above the area
+    PreferencesDialogForm->show();
+    QRect frame;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        frame = ScreenFrame(*PreferencesDialogForm, windowManager);
+        return !frame.isEmpty() && area.contains(frame);
+    }, 3000)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    PreferencesDialogForm->hide();
+}
+
 } // namespace

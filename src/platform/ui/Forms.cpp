@@ -384,15 +384,17 @@ void TForm::setVisible(bool visible)
         if (owner_)
             SkipTaskbar(*this);  // a window manager may drop the mark when the window is withdrawn
     }
+    // The frame as last shown, read while the window still has it; a first showing knows the
+    // client area only.
+    if (!visible && !isHidden() && windowHandle() && !windowHandle()->frameMargins().isNull())
+        frame_ = windowHandle()->frameMargins();
     if (visible && isHidden() && description_.Position == poScreenCenter)
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            // The frame as last shown; a first showing knows the client area only.
-            const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
             const QRect area = screen->availableGeometry();
-            QRect placed(QPoint(), size().grownBy(frame));
+            QRect placed(QPoint(), size().grownBy(frame_));
             placed.moveCenter(area.center());
             placed.moveTopLeft(InsideArea(placed, area));
-            setGeometry(QRect(placed.topLeft() + QPoint(frame.left(), frame.top()), size()));
+            setGeometry(QRect(placed.topLeft() + QPoint(frame_.left(), frame_.top()), size()));
         }
     QWidget::setVisible(visible);
 }

@@ -226,6 +226,7 @@ private:
     std::map<std::string, QObject*> components_;
     TModalResult modalResult_ = mrNone;
     QEventLoop* modalLoop_ = nullptr;
+    QMargins frame_;  // the frame the window manager gave the window when it was last shown
     QPointer<TForm> owner_;
     std::vector<QPointer<TForm>> owned_;
 };
