@@ -1,5 +1,6 @@
 // Every dialog and message box of the player lies wholly inside the screen's work area, title bar
-// included, as the X server shows it. Run under Xvfb twice: with a window manager and without.
+// included, as the X server shows it, and keeps its size. Run under Xvfb twice: with a window
+// manager and without.
 #include "cdinfo/dialogs/FreeDBInterface.h"
 #include "cdinfo/dialogs/freedbMatchesDialog.h"
 #include "cdinfo/dialogs/freedbSubmitToServer.h"
@@ -21,9 +22,11 @@
 
 #include <xcb/xcb.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -78,10 +81,29 @@ QRect ScreenFrame(const QWidget& window, bool framed)
     return {geometry->x, geometry->y, geometry->width + 2 * border, geometry->height + 2 * border};
 }
 
+// The smallest and the largest size the window asks the window manager for; invalid sizes
+// where it asks none.
+std::pair<QSize, QSize> SizeLimits(const QWidget& window)
+{
+    xcb_connection_t* c = Connection();
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> hints(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, static_cast<xcb_window_t>(window.winId()),
+                                                   XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 0, 18),
+                               nullptr),
+        &std::free);
+    if (!hints || xcb_get_property_value_length(hints.get()) < 9 * 4)
+        return {};
+    const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(hints.get()));
+    const std::uint32_t minSize = 1 << 4, maxSize = 1 << 5;  // PMinSize, PMaxSize
+    const auto size = [](std::uint32_t w, std::uint32_t h) { return QSize(static_cast<int>(w), static_cast<int>(h)); };
+    return {v[0] & minSize ? size(v[5], v[6]) : QSize(), v[0] & maxSize ? size(v[7], v[8]) : QSize()};
+}
+
 struct TDialogCase {
     const char* name;
     std::function<void()> open;  // returns once the dialog is closed when it is modal
     std::function<QWidget*()> window;
+    bool fixedSize;  // the user does not resize it
 };
 
 class DialogPlacement : public PlayerTest {
@@ -113,6 +135,13 @@ protected:
                 return !frame.isEmpty() && area.contains(frame);
             }, 3000);
             EXPECT_TRUE(inside) << c.name << " at " << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+            if (c.fixedSize) {
+                const auto [smallest, largest] = SizeLimits(*window);
+                EXPECT_TRUE(smallest == window->size() && largest == window->size())
+                    << c.name << " of " << window->width() << "x" << window->height() << " asks for "
+                    << smallest.width() << "x" << smallest.height() << " to " << largest.width() << "x"
+                    << largest.height();
+            }
             checked = true;
             window->close();
         });
@@ -127,7 +156,7 @@ protected:
     QRect area;
 };
 
-TEST_F(DialogPlacement, EveryDialogLiesInsideTheWorkArea)
+TEST_F(DialogPlacement, EveryDialogLiesInsideTheWorkAreaInItsOwnSize)
 {
     // A processor name longer than its label widens the system information dialog.
     TempDir root;
@@ -136,7 +165,7 @@ TEST_F(DialogPlacement, EveryDialogLiesInsideTheWorkArea)
     TQtMessageService boxes;
     boxes.SetOwner(DeckForm);
     const TDialogCase cases[] = {
-        {"preferences", [] { PreferencesDialogForm->show(); }, [] { return PreferencesDialogForm; }},
+        {"preferences", [] { PreferencesDialogForm->show(); }, [] { return PreferencesDialogForm; }, true},
         {"system information",
          [] {
              PreferencesDialogForm->show();
@@ -144,22 +173,22 @@ TEST_F(DialogPlacement, EveryDialogLiesInsideTheWorkArea)
              QTest::mouseClick(PreferencesDialogForm->Button8->Widget(), Qt::LeftButton);
              PreferencesDialogForm->hide();
          },
-         Modal},
-        {"presets", [] { EqualizerPresetsForm->show(); }, [] { return EqualizerPresetsForm; }},
-        {"file information", [] { TAGDialogForm->ShowModal(); }, Modal},
-        {"freedb lookup", [] { FreeDBInterfaceForm->ShowModal(); }, Modal},
-        {"freedb matches", [] { freedbMatchesDialogForm->ShowModal(); }, Modal},
-        {"freedb submission", [] { freedbSubmitToServerForm->ShowModal(); }, Modal},
+         Modal, true},
+        {"presets", [] { EqualizerPresetsForm->show(); }, [] { return EqualizerPresetsForm; }, true},
+        {"file information", [] { TAGDialogForm->ShowModal(); }, Modal, true},
+        {"freedb lookup", [] { FreeDBInterfaceForm->ShowModal(); }, Modal, true},
+        {"freedb matches", [] { freedbMatchesDialogForm->ShowModal(); }, Modal, true},
+        {"freedb submission", [] { freedbSubmitToServerForm->ShowModal(); }, Modal, true},
         {"message box",
          [&] {
              SetMessageService(&boxes);
              MessageDlg("Quorvel Audio Player", "A message", TMessageKind::mkInformation);
              SetMessageService(&Messages());
          },
-         Modal},
-        {"open dialog", [] { TOpenDialog().Execute(); }, Modal},
-        {"save dialog", [] { TSaveDialog().Execute(); }, Modal},
-        {"folder dialog", [] { std::string folder; SelectDirectory("Add Folder", "/", folder); }, Modal},
+         Modal, true},
+        {"open dialog", [] { TOpenDialog().Execute(); }, Modal, false},
+        {"save dialog", [] { TSaveDialog().Execute(); }, Modal, false},
+        {"folder dialog", [] { std::string folder; SelectDirectory("Add Folder", "/", folder); }, Modal, false},
     };
     for (int round = 0; round < 2; ++round)  // the second time each window was framed before
         for (const TDialogCase& c : cases)

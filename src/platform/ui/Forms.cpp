@@ -215,10 +215,9 @@ TForm::TForm(TFormDescription description) : description_(std::move(description)
     setWindowTitle(QString::fromStdString(description_.Caption));
     MapWindowsFontNames();
     setFont(FormFont());
-    if (description_.Position == poDesigned)
-        setGeometry(description_.Left, description_.Top, description_.Width, description_.Height);
-    else
-        resize(description_.Width, description_.Height);  // a place set here would bind the window manager
+    Resize(description_.Width, description_.Height);
+    if (description_.Position == poDesigned)  // elsewhere a place set here would bind the window manager
+        setGeometry(QRect(QPoint(description_.Left, description_.Top), size()));
 }
 
 void TForm::Create()
@@ -324,14 +323,24 @@ QObject* TForm::FindComponent(const std::string& name) const
 
 void TForm::SetBounds(int left, int top, int width, int height)
 {
-    setGeometry(left, top, std::max(width, 0), std::max(height, 0));
+    Resize(width, height);
+    setGeometry(QRect(QPoint(left, top), size()));
     AlignControls(this);  // a hidden window gets its resize event only when shown
 }
 
 void TForm::SetSize(int width, int height)
 {
-    resize(std::max(width, 0), std::max(height, 0));
+    Resize(width, height);
     AlignControls(this);
+}
+
+void TForm::Resize(int width, int height)
+{
+    const QSize size(std::max(width, 0), std::max(height, 0));
+    if (description_.Borderless)
+        resize(size);
+    else
+        setFixedSize(size);  // a dialog border: the user does not resize it
 }
 
 void TForm::resizeEvent(QResizeEvent* event)

@@ -200,6 +200,8 @@ private:
 
     void EndModal(TModalResult result);
     void SetSize(int width, int height);
+    // Framed forms keep the size the program gives them.
+    void Resize(int width, int height);
     // Moves a framed window wholly into the screen's work area, title bar first.
     void KeepOnScreen();
 
