@@ -1,6 +1,6 @@
-// Every dialog and message box of the player lies wholly inside the screen's work area, title bar
-// included, as the X server shows it, and keeps its size. Run under Xvfb twice: with a window
-// manager and without.
+// The dialogs and message boxes of the player as the X server shows them: each lies wholly inside
+// the screen's work area, title bar included, a centred one centred, a box over the window it
+// belongs to; a dialog keeps its size. Run under Xvfb twice: with a window manager and without.
 #include "cdinfo/dialogs/FreeDBInterface.h"
 #include "cdinfo/dialogs/freedbMatchesDialog.h"
 #include "cdinfo/dialogs/freedbSubmitToServer.h"
@@ -99,12 +99,28 @@ std::pair<QSize, QSize> SizeLimits(const QWidget& window)
     return {v[0] & minSize ? size(v[5], v[6]) : QSize(), v[0] & maxSize ? size(v[7], v[8]) : QSize()};
 }
 
+bool CentredOver(const QRect& frame, const QRect& over)
+{
+    const QPoint off = frame.center() - over.center();
+    return std::abs(off.x()) <= 1 && std::abs(off.y()) <= 1;
+}
+
 struct TDialogCase {
     const char* name;
     std::function<void()> open;  // returns once the dialog is closed when it is modal
     std::function<QWidget*()> window;
-    bool fixedSize;  // the user does not resize it
+    bool fixedSize;                      // the user does not resize it
+    std::function<QRect()> centredOver;  // its frame's place; none for a dialog placed otherwise
 };
+
+void OpenSystemInformation()
+{
+    PreferencesDialogForm->show();
+    PreferencesDialogForm->PageControl1->SetActivePage(PreferencesDialogForm->TabSheet8);
+    QTest::mouseClick(PreferencesDialogForm->Button8->Widget(), Qt::LeftButton);
+    PreferencesDialogForm->hide();
+}
+
 
 class DialogPlacement : public PlayerTest {
 protected:
@@ -122,19 +138,24 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(DeckForm));
     }
 
-    // Opens the dialog, waits until it is shown and lies inside the work area, then closes it.
+    // Opens the dialog, waits until it is shown where it belongs, then closes it.
     void Check(const TDialogCase& c)
     {
         bool checked = false;
-        QTimer::singleShot(0, [&] {
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
             QWidget* window = c.window();
-            ASSERT_TRUE(window) << c.name;
+            if (!window || !window->isVisible())
+                return;
+            poll.stop();
             QRect frame;
-            const bool inside = QTest::qWaitFor([&] {
+            const bool placed = QTest::qWaitFor([&] {
                 frame = ScreenFrame(*window, windowManager);
-                return !frame.isEmpty() && area.contains(frame);
+                return !frame.isEmpty() && area.contains(frame) && (!c.centredOver || CentredOver(frame, c.centredOver()));
             }, 3000);
-            EXPECT_TRUE(inside) << c.name << " at " << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+            EXPECT_TRUE(placed) << c.name << " at " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                << frame.height();
             if (c.fixedSize) {
                 const auto [smallest, largest] = SizeLimits(*window);
                 EXPECT_TRUE(smallest == window->size() && largest == window->size())
@@ -145,6 +166,7 @@ protected:
             checked = true;
             window->close();
         });
+        poll.start();
         c.open();
         EXPECT_TRUE(QTest::qWaitFor([&] { return checked; }, 5000)) << c.name;
         QTest::qWait(50);
@@ -156,7 +178,7 @@ protected:
     QRect area;
 };
 
-TEST_F(DialogPlacement, EveryDialogLiesInsideTheWorkAreaInItsOwnSize)
+TEST_F(DialogPlacement, EveryDialogLiesWhereItBelongsInItsOwnSize)
 {
     // A processor name longer than its label widens the system information dialog.
     TempDir root;
@@ -164,31 +186,47 @@ TEST_F(DialogPlacement, EveryDialogLiesInsideTheWorkAreaInItsOwnSize)
     SystemInfoForm->SystemRoot = root.path();
     TQtMessageService boxes;
     boxes.SetOwner(DeckForm);
+    const auto screen = [this] { return area; };
+    const auto box = [&](const std::function<void()>& show) {
+        return [&boxes, show] {
+            SetMessageService(&boxes);
+            show();
+            SetMessageService(&Messages());
+        };
+    };
     const TDialogCase cases[] = {
-        {"preferences", [] { PreferencesDialogForm->show(); }, [] { return PreferencesDialogForm; }, true},
-        {"system information",
-         [] {
+        {"preferences", [] { PreferencesDialogForm->show(); }, [] { return PreferencesDialogForm; }, true, screen},
+        {"system information", OpenSystemInformation, Modal, true, nullptr},
+        {"system information left across the screen's corner",
+         [this] {
+             SystemInfoForm->move(area.right() - 100, area.bottom() - 40);
+             OpenSystemInformation();
+         },
+         Modal, true, nullptr},
+        {"presets", [] { EqualizerPresetsForm->show(); }, [] { return EqualizerPresetsForm; }, true, nullptr},
+        {"file information", [] { TAGDialogForm->ShowModal(); }, Modal, true, screen},
+        {"freedb lookup", [] { FreeDBInterfaceForm->ShowModal(); }, Modal, true, nullptr},
+        {"freedb matches", [] { freedbMatchesDialogForm->ShowModal(); }, Modal, true, nullptr},
+        {"freedb submission", [] { freedbSubmitToServerForm->ShowModal(); }, Modal, true, nullptr},
+        {"message box of the deck in the corner",
+         box([] { MessageDlg("Quorvel Audio Player", "A message", TMessageKind::mkInformation); }), Modal, true,
+         nullptr},
+        {"message box of the preferences dialog",
+         box([this] {
              PreferencesDialogForm->show();
+             PreferencesDialogForm->activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(PreferencesDialogForm));
+             // The user clicks once the dialog shows where it goes.
+             EXPECT_TRUE(QTest::qWaitFor(
+                 [this] { return CentredOver(ScreenFrame(*PreferencesDialogForm, windowManager), area); }, 3000));
              PreferencesDialogForm->PageControl1->SetActivePage(PreferencesDialogForm->TabSheet8);
-             QTest::mouseClick(PreferencesDialogForm->Button8->Widget(), Qt::LeftButton);
+             QTest::mouseClick(PreferencesDialogForm->Button7->Widget(), Qt::LeftButton);
              PreferencesDialogForm->hide();
-         },
-         Modal, true},
-        {"presets", [] { EqualizerPresetsForm->show(); }, [] { return EqualizerPresetsForm; }, true},
-        {"file information", [] { TAGDialogForm->ShowModal(); }, Modal, true},
-        {"freedb lookup", [] { FreeDBInterfaceForm->ShowModal(); }, Modal, true},
-        {"freedb matches", [] { freedbMatchesDialogForm->ShowModal(); }, Modal, true},
-        {"freedb submission", [] { freedbSubmitToServerForm->ShowModal(); }, Modal, true},
-        {"message box",
-         [&] {
-             SetMessageService(&boxes);
-             MessageDlg("Quorvel Audio Player", "A message", TMessageKind::mkInformation);
-             SetMessageService(&Messages());
-         },
-         Modal, true},
-        {"open dialog", [] { TOpenDialog().Execute(); }, Modal, false},
-        {"save dialog", [] { TSaveDialog().Execute(); }, Modal, false},
-        {"folder dialog", [] { std::string folder; SelectDirectory("Add Folder", "/", folder); }, Modal, false},
+         }),
+         Modal, true, [this] { return ScreenFrame(*PreferencesDialogForm, windowManager); }},
+        {"open dialog", [] { TOpenDialog().Execute(); }, Modal, false, nullptr},
+        {"save dialog", [] { TSaveDialog().Execute(); }, Modal, false, nullptr},
+        {"folder dialog", [] { std::string folder; SelectDirectory("Add Folder", "/", folder); }, Modal, false, nullptr},
     };
     for (int round = 0; round < 2; ++round)  // the second time each window was framed before
         for (const TDialogCase& c : cases)

@@ -5,6 +5,7 @@
 #include "platform/ui/ImageList.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Timer.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QPointer>
 
@@ -202,13 +203,13 @@ private:
     void SetSize(int width, int height);
     // Framed forms keep the size the program gives them.
     void Resize(int width, int height);
-    // Moves a framed window wholly into the screen's work area, title bar first.
-    void KeepOnScreen();
 
     TFormDescription description_;
     std::map<std::string, QObject*> components_;
     TModalResult modalResult_ = mrNone;
     QEventLoop* modalLoop_ = nullptr;
     QPointer<TForm> owner_;
+    TFramePlacement placement_;
+    bool shownBefore_ = false;
     std::vector<QPointer<TForm>> owned_;
 };
