@@ -1,6 +1,7 @@
 // The dialogs and message boxes of the player as the X server shows them: each lies wholly inside
 // the screen's work area, title bar included, a centred one centred, a box over the window it
-// belongs to; a dialog keeps its size. Run under Xvfb twice: with a window manager and without.
+// belongs to; a dialog keeps its size; a closed one gives the focus back to the window that opened
+// it. Run under Xvfb twice: with a window manager and without.
 #include "cdinfo/dialogs/FreeDBInterface.h"
 #include "cdinfo/dialogs/freedbMatchesDialog.h"
 #include "cdinfo/dialogs/freedbSubmitToServer.h"
@@ -13,6 +14,7 @@
 
 #include "MessageRecorder.h"
 #include "PlayerTest.h"
+#include "TempDir.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -121,6 +123,12 @@ void OpenSystemInformation()
     PreferencesDialogForm->hide();
 }
 
+// The name of the window that has the focus, for messages.
+std::string ActiveWindowName()
+{
+    const QWidget* active = QApplication::activeWindow();
+    return active ? active->windowTitle().toStdString() : "none";
+}
 
 class DialogPlacement : public PlayerTest {
 protected:
@@ -231,6 +239,50 @@ TEST_F(DialogPlacement, EveryDialogLiesWhereItBelongsInItsOwnSize)
     for (int round = 0; round < 2; ++round)  // the second time each window was framed before
         for (const TDialogCase& c : cases)
             Check(c);
+}
+
+// Keys typed at the display after a dialog of the preferences dialog closed reach the
+// preferences dialog: Return closes the dialog, and a space on the button that opened it opens
+// it again.
+TEST_F(DialogPlacement, AClosedDialogGivesTheFocusBackToTheWindowThatOpenedIt)
+{
+    TQtMessageService boxes;
+    boxes.SetOwner(DeckForm);
+    SetMessageService(&boxes);
+    TPreferencesDialogForm& preferences = *PreferencesDialogForm;
+    preferences.show();
+    preferences.PageControl1->SetActivePage(preferences.TabSheet8);
+    preferences.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&preferences));
+    const struct {
+        const char* name;
+        TButton* button;
+    } cases[] = {{"system information", preferences.Button8}, {"sound device box", preferences.Button7}};
+    for (const auto& c : cases) {
+        int shown = 0;
+        bool closing = false;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            const QWidget* dialog = Modal();
+            if (!dialog)
+                closing = false;
+            else if (!closing && dialog->isActiveWindow()) {
+                closing = true;
+                ++shown;
+                EXPECT_EQ(RunShell("xdotool key Return"), 0);
+            }
+        });
+        poll.start();
+        QTest::mouseClick(c.button->Widget(), Qt::LeftButton);  // returns once the dialog closed
+        EXPECT_EQ(shown, 1) << c.name;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return preferences.isActiveWindow(); }, 3000))
+            << c.name << ": the focus went to " << ActiveWindowName();
+        EXPECT_EQ(RunShell("xdotool key space"), 0);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shown == 2 && !Modal() && preferences.isActiveWindow(); }, 3000))
+            << c.name << ": shown " << shown << " times, the focus with " << ActiveWindowName();
+    }
+    SetMessageService(&Messages());
 }
 
 } // namespace

@@ -227,9 +227,11 @@ TEST(ProgramUnderXvfb, WithoutASoundDeviceOneBoxAndTheSongsTimeGoesOn)
     }
 }
 
-// Under a window manager, as a user meets it: a box at start-up, before the deck reached its
-// place, shows in the middle of the screen.
-TEST(ProgramUnderXvfb, UnderAWindowManagerAStartUpBoxIsCentred)
+// Under a window manager, as a user meets them: a box at start-up, before the deck reached its
+// place, shows in the middle of the screen; the system information dialog, opened from the
+// preferences dialog and closed with Return, leaves the focus with the preferences dialog, so
+// a space then presses its button again.
+TEST(ProgramUnderXvfb, UnderAWindowManagerABoxIsCentredAndAClosedDialogHandsTheFocusBack)
 {
     TempDir home;
     LinkProgramFolders(home);
@@ -241,7 +243,16 @@ TEST(ProgramUnderXvfb, UnderAWindowManagerAStartUpBoxIsCentred)
         "{ xwininfo -id $box | sed -n \"s/.*Absolute upper-left [XY]: *//p; s/.*Width: *//p; s/.*Height: *//p\"; "
         "  xprop -id $box _NET_FRAME_EXTENTS | sed \"s/.*= //; s/,/ /g\"; } | tr \"\\n\" \" \" >$H/box.txt; "
         "xdotool key Return; "
-        "for i in $(seq 50); do shown Error || break; sleep 0.1; done; ";
+        "for i in $(seq 50); do shown Error || break; sleep 0.1; done; sleep 0.5; "
+        "deck=$(xdotool search --name \"^Quorvel Audio Player Deck$\"); "
+        "xdotool mousemove --window $deck 7 7 click 1; await \"Preferences Dialog\"; sleep 0.3; "
+        "prefs=$(xdotool search --name \"^Preferences Dialog$\"); "
+        "xdotool mousemove --window $prefs 440 12 click 1; sleep 0.3; "
+        "xdotool mousemove --window $prefs 250 267 click 1; await \"System Information\"; sleep 0.3; "
+        "xdotool key Return; sleep 0.5; xdotool getactivewindow getwindowname >$H/active.txt; "
+        "xdotool key space; await \"System Information\"; "
+        "shown \"System Information\" && echo again >$H/again.txt; "
+        "xdotool key Return; sleep 0.3; ";
     ASSERT_EQ(RunProgramUnderOpenbox(home, "alsa", commands), 0) << ReadAll(home.file("out.txt"));
     int x = 0, y = 0, width = 0, height = 0, left = 0, right = 0, top = 0, bottom = 0;
     std::istringstream(ReadAll(home.file("box.txt"))) >> x >> y >> width >> height >> left >> right >> top >> bottom;
@@ -249,4 +260,6 @@ TEST(ProgramUnderXvfb, UnderAWindowManagerAStartUpBoxIsCentred)
     const QRect frame(x - left, y - top, width + left + right, height + top + bottom);
     EXPECT_LE(std::abs(frame.center().x() - 640), 1) << frame.x() << "," << frame.y();
     EXPECT_LE(std::abs(frame.center().y() - 512), 1) << frame.x() << "," << frame.y();
+    EXPECT_EQ(ReadAll(home.file("active.txt")), "Preferences Dialog\n");
+    EXPECT_EQ(ReadAll(home.file("again.txt")), "again\n") << "the space was lost";
 }

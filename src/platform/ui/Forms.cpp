@@ -347,7 +347,10 @@ void TForm::setVisible(bool visible)
         if (owner_)
             SkipTaskbar(*this);  // a window manager may drop the mark when the window is withdrawn
     }
-    QWidget::setVisible(visible);
+    if (description_.Borderless)
+        QWidget::setVisible(visible);
+    else
+        opener_.SetVisible(*this, visible, [&] { QWidget::setVisible(visible); });
 }
 
 bool TForm::nativeEvent(const QByteArray& eventType, void* message, qintptr* result)

@@ -209,6 +209,7 @@ private:
     TModalResult modalResult_ = mrNone;
     QEventLoop* modalLoop_ = nullptr;
     QPointer<TForm> owner_;
+    TOpener opener_;
     TFramePlacement placement_;
     bool shownBefore_ = false;
     std::vector<QPointer<TForm>> owned_;

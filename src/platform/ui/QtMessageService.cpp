@@ -9,14 +9,20 @@
 
 namespace {
 
-// A box over the window the user works in; when the user works in none of the program's
-// windows, a box of the owner in the middle of the screen. Inside the screen's work area.
+// A box over the window the user works in, which gets the focus back when the box closes; when
+// the user works in none of the program's windows, a box of the owner in the middle of the
+// screen. Inside the screen's work area.
 class TMessageBox : public QMessageBox {
 public:
     explicit TMessageBox(QWidget* owner)
         : QMessageBox(QApplication::activeWindow() ? QApplication::activeWindow() : owner),
           overOwner_(QApplication::activeWindow())
     {
+    }
+
+    void setVisible(bool visible) override
+    {
+        opener_.SetVisible(*this, visible, [&] { QMessageBox::setVisible(visible); });
     }
 
 protected:
@@ -38,6 +44,7 @@ protected:
 
 private:
     const bool overOwner_;
+    TOpener opener_;
     TFramePlacement placement_;
 };
 

@@ -1,6 +1,6 @@
 #include "platform/ui/WindowPlacement.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QScreen>
 #include <QWindow>
 
@@ -92,4 +92,27 @@ void TFramePlacement::Place(QWidget& window)
     const QRect placed = frame.marginsRemoved(margins);
     if (placed != window.geometry())
         window.setGeometry(placed);
+}
+
+void TOpener::SetVisible(const QWidget& dialog, bool visible, const std::function<void()>& setVisible)
+{
+    if (visible && dialog.isHidden()) {
+        QWidget* active = QApplication::activeWindow();
+        window_ = active != &dialog ? active : nullptr;
+    }
+    const bool closesActive = !visible && !dialog.isHidden() && dialog.isActiveWindow();
+    setVisible();
+    if (closesActive)
+        GiveFocusBack();
+}
+
+void TOpener::GiveFocusBack() const
+{
+    // Once the dialog's window is gone: Qt hands a window the focus of a dialog it owns
+    // without the window manager, which then gives it to another window.
+    if (window_)
+        QMetaObject::invokeMethod(window_, [window = window_] {
+            if (window && window->isVisible())
+                window->activateWindow();
+        }, Qt::QueuedConnection);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Where framed windows go on an X display: whole frames centred over a place or kept inside the
-// screen's work area.
+// screen's work area, and the focus handed back when a dialog closes.
 #include <QByteArray>
+#include <QPointer>
 #include <QRect>
 #include <QWidget>
 
@@ -31,4 +32,17 @@ private:
 
     std::function<QRect()> over_;
     bool centring_ = false;  // until the frame of the showing is known
+};
+
+// The window the user worked in when a dialog opened; it gets the focus back when the dialog
+// closes, as the window manager may give it to another of the program's windows.
+class TOpener {
+public:
+    // Runs SETVISIBLE, the dialog's own showing or hiding.
+    void SetVisible(const QWidget& dialog, bool visible, const std::function<void()>& setVisible);
+
+private:
+    void GiveFocusBack() const;
+
+    QPointer<QWidget> window_;
 };
