@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -25,11 +26,27 @@ constexpr DWORD RecordChannel = 1;
 constexpr DWORD CDChannel = 0;
 constexpr DWORD DataError = 0xFFFFFFFFu;
 
+// Set by a load that failed and said why; the play that follows it adds no box of its own.
+bool LoadFailureShown = false;
+
 void ShowError(const std::string& Text, DWORD Code)
 {
     BassStop();
     MessageDlg("Error", Text + "\r\n(error code: " + IntToStr(static_cast<std::int32_t>(Code)) + ")",
                TMessageKind::mkError);
+}
+
+// A song that did not load or start: none is left loaded, its length and position go with it,
+// and SHOW says why.
+void FailSong(void (*Show)(const std::string& Text), const std::string& Text)
+{
+    SongFileType = sftNone;
+    SongTotalSeconds = SongCurrentSeconds = 0;
+    CurrentHours = CurrentMinutes = CurrentSeconds = 0;
+    SongPositionPercent64 = 0;
+    SongLoaded = false;
+    SongFailed = true;
+    Show(Text);
 }
 
 // Seconds of LENGTH bytes of the channel, rounded, at least 1.
@@ -81,8 +98,7 @@ bool LoadStream(const TStreamCalls& Calls, const std::string& Path)
         Calls.Free(Calls.Handle);
     Calls.Handle = Calls.Create(0, Path.c_str(), 0, 0, 0);
     if (Calls.Handle == 0) {
-        SongFileType = sftNone;
-        Calls.Error("Can't create stream");
+        FailSong(Calls.Error, "Can't create stream");
         return false;
     }
     SongTotalSeconds = TotalSeconds(Calls.Handle, Calls.GetLength(Calls.Handle));
@@ -97,8 +113,7 @@ bool LoadMusic(const std::string& Path)
         BASS_MusicFree(MusicHandle);
     MusicHandle = BASS_MusicLoad(0, Path.c_str(), 0, 0, BASS_MUSIC_RAMP | BASS_MUSIC_CALCLEN);
     if (MusicHandle == 0) {
-        SongFileType = sftNone;
-        ShowBassError("Can't load music");
+        FailSong(ShowBassError, "Can't load music");
         return false;
     }
     SongTotalSeconds = TotalSeconds(MusicHandle, BASS_MusicGetLength(MusicHandle, -1));
@@ -114,8 +129,7 @@ bool LoadCDTrack(const std::string& Path, const std::string& Ext)
         CDTrack = 0;
     const DWORD length = BASS_CDGetTrackLength(CDTrack);
     if (length == DataError) {
-        SongFileType = sftNone;
-        ShowBassError("Can't load CD track");
+        FailSong(ShowBassError, "Can't load CD track");
         return false;
     }
     SongTotalSeconds = length / 1000 < 1 ? 1 : length / 1000;
@@ -126,8 +140,9 @@ bool LoadCDTrack(const std::string& Path, const std::string& Ext)
 }
 
 // The rate that plays the channel at FREQUENCY / OutputSamplingRate of its own speed; 0 keeps
-// its own rate.
-int PitchedRate(DWORD Channel, int Frequency)
+// its own rate. A rate beyond what the library takes is held at its limit, and SPEED tells the
+// share of its own speed the channel then plays at.
+int PitchedRate(DWORD Channel, int Frequency, double& Speed)
 {
     const auto frameBytes = static_cast<QWORD>(ChannelCount * BytesPerSample);
     if (Frequency == 0 || frameBytes == 0)
@@ -135,7 +150,16 @@ int PitchedRate(DWORD Channel, int Frequency)
     const QWORD ownRate = BASS_ChannelSeconds2Bytes(Channel, 1.0f) / frameBytes;
     if (ownRate == 0 || ownRate > 0xFFFFFFFFu)
         return Frequency;
-    return static_cast<int>(static_cast<std::int64_t>(ownRate) * Frequency / OutputSamplingRate);
+    const std::int64_t wanted = static_cast<std::int64_t>(ownRate) * Frequency / OutputSamplingRate;
+    BASS_INFO limits {};
+    limits.size = sizeof(BASS_INFO);
+    BASS_GetInfo(&limits);
+    if (limits.minrate == 0 || limits.maxrate < limits.minrate)
+        return static_cast<int>(wanted);
+    const std::int64_t rate = std::clamp<std::int64_t>(wanted, limits.minrate, limits.maxrate);
+    if (rate != wanted)
+        Speed = static_cast<double>(rate) / static_cast<double>(ownRate);
+    return static_cast<int>(rate);
 }
 
 // The upper-cased extension of the name in Path, from its last ".".
@@ -313,7 +337,8 @@ void ShowBassWMAError(const std::string& Text) { ShowError(Text, BASS_WMA_ErrorG
 void BassLoadSong()
 {
     const std::string path = GetSongPath(CurrentPlaylistLine);
-    SongFileType = GetSongFileType(path);
+    const TSongFileType kind = GetSongFileType(path);
+    SongFileType = kind;
     bool loaded = false;
     switch (SongFileType) {
     case sftStream:
@@ -333,45 +358,42 @@ void BassLoadSong()
         break;
     case sftNone: break;
     }
-    if (loaded)
+    if (loaded) {
         SongLoaded = true;
+        SongFailed = false;
+    }
+    LoadFailureShown = kind != sftNone && !loaded;
     PublishDataChannel();
 }
 
 void BassPlay()
 {
+    if (std::exchange(LoadFailureShown, false) && SongFileType == sftNone)
+        return;  // stopped, and already said why
     PlayerState = psPlaying;
     ClearEQHistory();
     bool started = true;
     switch (SongFileType) {
     case sftStream:
-        if (!BASS_StreamPlay(StreamHandle, 0, 0)) {
-            SongFileType = sftNone;
-            ShowBassError("Can't play stream");
-        }
+        if (!BASS_StreamPlay(StreamHandle, 0, 0))
+            FailSong(ShowBassError, "Can't play stream");
         break;
     case sftWMAStream:
-        if (!BASS_WMA_StreamPlay(WMAStreamHandle, 0, 0)) {
-            SongFileType = sftNone;
-            ShowBassWMAError("Can't play WMA stream");
-        }
+        if (!BASS_WMA_StreamPlay(WMAStreamHandle, 0, 0))
+            FailSong(ShowBassWMAError, "Can't play WMA stream");
         break;
     case sftMusicModule:
-        if (!BASS_MusicPlay(MusicHandle)) {
-            SongFileType = sftNone;
-            ShowBassError("Can't play music");
-        }
+        if (!BASS_MusicPlay(MusicHandle))
+            FailSong(ShowBassError, "Can't play music");
         break;
     case sftCDTrack:
         CDPlaying = true;
-        if (!BASS_CDPlay(CDTrack, 0, 0)) {
-            SongFileType = sftNone;
-            ShowBassError("Can't play CD");
-        }
+        if (!BASS_CDPlay(CDTrack, 0, 0))
+            FailSong(ShowBassError, "Can't play CD");
         break;
     case sftNone:
         started = false;
-        ShowBassError("Unknown File Type");
+        FailSong(ShowBassError, "Unknown File Type");
         break;
     }
     if (started) {
@@ -429,10 +451,11 @@ void BassSetBalance()
 void BassSetPitch()
 {
     const int frequency = PitchToFrequency(PitchLevel);
-    PitchText = frequency == 0 ? "100%" : IntToStr(Round(100.0 * frequency / OutputSamplingRate)) + "%";
+    double speed = frequency == 0 ? 1.0 : static_cast<double>(frequency) / OutputSamplingRate;
     DWORD channel = 0;
     if (SongChannel(channel))
-        BASS_ChannelSetAttributes(channel, PitchedRate(channel, frequency), -1, -101);
+        BASS_ChannelSetAttributes(channel, PitchedRate(channel, frequency, speed), -1, -101);
+    PitchText = IntToStr(Round(100.0 * speed)) + "%";
 }
 
 void BassSeek()

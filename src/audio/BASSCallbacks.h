@@ -6,6 +6,7 @@
 // What a callback reads is guarded by the filter bank's lock or the bridge's, atomic, or written
 // only while the callback is detached (attaching and removing go through the library's lock, and
 // a removal waits for a running callback).
+#include "platform/FaultGuard.h"
 #include "platform/audiolib/bass.h"
 
 #include <chrono>
@@ -57,7 +58,7 @@ struct DSPPluginModule;
 // the blocks after it until the call returns. A call that has not returned after DSPCallLimit
 // gets its module withdrawn.
 inline constexpr auto DSPCallWait = std::chrono::milliseconds(200);
-inline constexpr auto DSPCallLimit = std::chrono::seconds(2);
+inline constexpr auto DSPCallLimit = PluginCallLimit;
 // Sets CurrentDSPModule, the module the plug-in bridge runs; once it returns, no call of the
 // previous module runs or starts, except one that has not returned within DSPCallWait: its
 // thread is left inside it. Returns the module of a call so left since the last change (here,

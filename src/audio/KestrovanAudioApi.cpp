@@ -59,6 +59,7 @@ TPlayerState PlayerState = psPlaying;
 TSongFileType SongFileType = sftStream;
 std::string CurrentPlaylistLine;
 bool SongLoaded = false;
+bool SongFailed = false;
 bool SongFinished = false;
 std::int64_t SongTotalSeconds = 0;
 std::int64_t SongCurrentSeconds = 0;

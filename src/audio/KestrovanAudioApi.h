@@ -83,6 +83,8 @@ extern TPlayerState PlayerState;
 extern TSongFileType SongFileType;
 extern std::string CurrentPlaylistLine;
 extern bool SongLoaded;
+// A load or a start failed since the deck last looked: no song is loaded any more.
+extern bool SongFailed;
 extern bool SongFinished;
 extern std::int64_t SongTotalSeconds;
 extern std::int64_t SongCurrentSeconds;

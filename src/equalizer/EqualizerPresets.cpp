@@ -74,12 +74,7 @@ void TEqualizerPresetsForm::Bind(TFormBinder& b)
     b.Handler("Button2Click", &TEqualizerPresetsForm::Button2Click);
     b.Handler("Button3Click", &TEqualizerPresetsForm::Button3Click);
     b.Handler("Button4Click", &TEqualizerPresetsForm::Button4Click);
-    QObject::connect(Edit1->Widget(), &QLineEdit::returnPressed, this, [this] {
-        RunHandler([this] {
-            char key = '\r';
-            Edit1KeyPress(Edit1, key);
-        });
-    });
+    Edit1->OnKeyPress = [this](QObject* s, char& key) { Edit1KeyPress(s, key); };
 }
 
 void TEqualizerPresetsForm::InitializePresets()

@@ -2,6 +2,7 @@
 
 #include "platform/Conversions.h"
 #include "platform/MessageService.h"
+#include "platform/Paths.h"
 #include "platform/TextFile.h"
 #include "skins/SkinUnit.h"
 
@@ -37,6 +38,8 @@ void ShowPresetsFileError(const std::string& error)
 
 void WritePresetsFile(const std::string& Path, const std::vector<std::string>& List)
 {
+    if (ProgramFolderMissing())
+        return;
     std::string error;
     if (!WriteTextLines(Path, List, &error))
         ShowPresetsFileError(error);
@@ -136,7 +139,7 @@ void LoadUserPresetsFromList(const std::vector<std::string>& List)
 
 void LoadUserPresetsFile(const std::string& Path, std::vector<std::string>& List)
 {
-    const TextReadResult read = ReadTextLines(Path, List);
+    const TextReadResult read = ReadOwnTextLines(Path, List);
     PresetsFileKept = read == TextReadResult::Unreadable ? UnreadableFileKeptError(Path) : std::string();
     if (read != TextReadResult::Ok)
         RebuildPresetsFile(Path, List);
@@ -156,6 +159,6 @@ void SaveUserPresetsFile(const std::string& Path, std::vector<std::string>& List
     SaveUserPresetsToList(List);
     if (PresetsFileKept.empty())
         WritePresetsFile(Path, List);
-    else
+    else if (!ProgramFolderMissing())
         ShowPresetsFileError(PresetsFileKept);
 }

@@ -5,8 +5,12 @@
 // caught too). Any other fault goes on to the handler that was installed before, by default
 // ending the program.
 
+#include <chrono>
+
 // A plug-in that faults on this many calls in a row is withdrawn.
 inline constexpr int PluginFaultLimit = 10;
+// A plug-in whose call has not returned for this long is given up.
+inline constexpr std::chrono::seconds PluginCallLimit{2};
 
 // Registers and forgets the code of a library opened with dlopen.
 void RegisterPluginCode(void* Handle);

@@ -93,20 +93,78 @@ std::string ProgramFolder()
     return ExecutableFolder();
 }
 
-bool CreateProgramFolder()
+namespace {
+
+bool g_programFolderMissing = false;
+
+} // namespace
+
+std::string CreateProgramFolder()
 {
     const std::string folder = ProgramFolder();
     std::error_code ec;
     fs::create_directories(folder, ec);
-    return DirectoryExists(folder);
+    g_programFolderMissing = !DirectoryExists(folder);
+    if (!g_programFolderMissing)
+        return {};
+    return folder + ": " + (ec ? ec : std::make_error_code(std::errc::not_a_directory)).message();
 }
+
+bool ProgramFolderMissing() { return g_programFolderMissing; }
 
 std::string ShippedPath(std::string_view name)
 {
     if (auto own = ResolveFileIgnoringCase(ProgramFolder(), name))
         return *own;
+    return InstalledPath(name);
+}
+
+std::string InstalledPath(std::string_view name)
+{
     const std::string beside = ExecutableFolder();
     return ResolveFileIgnoringCase(beside, name).value_or(JoinPath(beside, name));
+}
+
+std::vector<std::string> ShippedFolders(std::string_view name)
+{
+    std::vector<std::string> folders;
+    for (const std::string& folder : {ResolveFileIgnoringCase(ProgramFolder(), name).value_or(""), InstalledPath(name)}) {
+        std::error_code ec;
+        const bool listed = std::any_of(folders.begin(), folders.end(),
+                                        [&](const std::string& f) { return fs::equivalent(f, folder, ec); });
+        if (DirectoryExists(folder) && !listed)
+            folders.push_back(folder);
+    }
+    return folders;
+}
+
+std::string ShippedPathOf(std::string_view path, std::string_view name, int depth)
+{
+    std::vector<std::string_view> parts;
+    for (std::size_t start = 0;;) {
+        const std::size_t slash = path.find('/', start);
+        parts.push_back(path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
+        if (slash == std::string_view::npos)
+            break;
+        start = slash + 1;
+    }
+    // The deepest place first: "<any>/VisPlugins/VisPlugins/x.svp" keeps its sub-folder.
+    for (int below = depth; below >= 0; --below) {
+        if (parts.size() < static_cast<std::size_t>(below) + 2)
+            continue;
+        const std::size_t at = parts.size() - 1 - static_cast<std::size_t>(below);
+        if (!SameText(parts[at], name))
+            continue;
+        std::string place(name);
+        bool plain = true;
+        for (std::size_t i = at + 1; i < parts.size(); ++i) {
+            plain = plain && !parts[i].empty() && parts[i] != "." && parts[i] != "..";
+            place += "/" + std::string(parts[i]);
+        }
+        if (plain)
+            return ShippedPath(place);
+    }
+    return std::string(path);
 }
 
 std::string ProgramExeName() { return JoinPath(ProgramFolder(), ExtractFileName(ExecutablePath())); }

@@ -109,13 +109,20 @@ std::string Windows1252ToUtf8(std::string_view bytes)
     return out;
 }
 
-std::string DecodeTextBytes(std::string_view bytes)
+namespace {
+
+std::string WithoutByteOrderMark(std::string_view bytes)
 {
-    if (!IsValidUtf8(bytes))
-        return Windows1252ToUtf8(bytes);
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
         bytes.remove_prefix(3);
     return std::string(bytes);
+}
+
+} // namespace
+
+std::string DecodeTextBytes(std::string_view bytes)
+{
+    return IsValidUtf8(bytes) ? WithoutByteOrderMark(bytes) : Windows1252ToUtf8(bytes);
 }
 
 TextReadResult ReadFileBytes(const std::string& path, std::string& bytes, std::uint64_t maxBytes)
@@ -153,13 +160,28 @@ TextReadResult ReadFileBytes(const std::string& path, std::string& bytes, std::u
     return TextReadResult::Ok;
 }
 
-TextReadResult ReadTextLines(const std::string& path, std::vector<std::string>& lines, std::uint64_t maxBytes)
+namespace {
+
+TextReadResult ReadLines(const std::string& path, std::vector<std::string>& lines, std::uint64_t maxBytes,
+                         std::string (*decode)(std::string_view))
 {
     std::string bytes;
     const TextReadResult result = ReadFileBytes(path, bytes, maxBytes);
     if (result == TextReadResult::Ok)
-        lines = SplitLines(DecodeTextBytes(bytes));
+        lines = SplitLines(decode(bytes));
     return result;
+}
+
+} // namespace
+
+TextReadResult ReadTextLines(const std::string& path, std::vector<std::string>& lines, std::uint64_t maxBytes)
+{
+    return ReadLines(path, lines, maxBytes, DecodeTextBytes);
+}
+
+TextReadResult ReadOwnTextLines(const std::string& path, std::vector<std::string>& lines, std::uint64_t maxBytes)
+{
+    return ReadLines(path, lines, maxBytes, WithoutByteOrderMark);
 }
 
 namespace {
@@ -219,6 +241,10 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
         target = resolved;
     }
     const bool exists = ::stat(target.c_str(), &st) == 0;
+    // The rename needs only the folder to be writable: a file its user may not write (made
+    // read-only to keep it) is refused as opening it for writing would be.
+    if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+        return Fail(error, target);
     mode_t mode;
     if (exists) {
         mode = st.st_mode & 07777;

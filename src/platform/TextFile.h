@@ -27,13 +27,18 @@ inline constexpr std::uint64_t UnboundedFileSize = UINT64_MAX;
 // ones are not read.
 inline constexpr std::uint64_t MaxOutsideTextFileSize = 1u << 20;
 TextReadResult ReadFileBytes(const std::string& path, std::string& bytes, std::uint64_t maxBytes = UnboundedFileSize);
+// Lines of a text that is shown: decoded by DecodeTextBytes.
 TextReadResult ReadTextLines(const std::string& path, std::vector<std::string>& lines,
                              std::uint64_t maxBytes = UnboundedFileSize);
+// Lines of a file the player writes itself, byte for byte (a leading byte-order mark dropped):
+// the names in it are file names, which need not be UTF-8.
+TextReadResult ReadOwnTextLines(const std::string& path, std::vector<std::string>& lines,
+                                std::uint64_t maxBytes = UnboundedFileSize);
 
 // Replaces the file with the bytes: its temporary file beside it, fsync, rename, fsync of the
-// folder. On failure the old file stays whole, no temporary is left, and error (when given)
-// says why. A kill during the write leaves at most the one temporary, which the next write of
-// the file removes.
+// folder. A file that the running user may not write is not replaced. On failure the old file
+// stays whole, no temporary is left, and error (when given) says why. A kill during the write
+// leaves at most the one temporary, which the next write of the file removes.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error = nullptr);
 // "<path>.tmp": the one temporary of a file written atomically.
 std::string TemporaryFileName(const std::string& path);

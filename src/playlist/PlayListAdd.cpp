@@ -61,7 +61,8 @@ void AddDirFilesByMask(const std::string& Folder, const std::string& Mask, std::
     for (std::filesystem::directory_iterator it(folder.empty() ? "/" : folder, error), end; !error && it != end;
          it.increment(error)) {
         const std::string name = it->path().filename().string();
-        if (MatchesMask(name, Mask))
+        std::error_code statError;  // an entry that cannot be looked at is no file
+        if (MatchesMask(name, Mask) && it->is_regular_file(statError))
             names.push_back(name);
     }
     std::sort(names.begin(), names.end());

@@ -13,9 +13,9 @@ bool IsAcceptableSongName(const std::string& Name);
 // One playlist line per acceptable name, in order.
 std::vector<std::string> SongNamesToPlaylistLines(const std::vector<std::string>& Names);
 
-// Appends one playlist line per entry of Folder (files and folders alike) whose name matches
-// Mask ("*.ext", letter case ignored), in name order. Sub-folders are not searched and no
-// entry is opened.
+// Appends one playlist line per file of Folder whose name matches Mask ("*.ext", letter case
+// ignored), in name order. Only regular files count, through links too: folders, FIFOs and
+// devices are left out. Sub-folders are not searched and no entry is opened.
 void AddDirFilesByMask(const std::string& Folder, const std::string& Mask, std::vector<std::string>& Lines);
 
 // A folder path without its trailing "/"; the root stays "/".

@@ -5,8 +5,12 @@
 #include "platform/Conversions.h"
 #include "platform/Paths.h"
 #include "playlist/PlayListAdd.h"
+#include "playlist/PlayListEditor.h"
 #include "playlist/PlaylistLine.h"
 #include "shell/Deck.h"
+
+#include <algorithm>
+#include <iterator>
 
 void AddCDTracksToList(const std::string& Folder, const std::string& Mask, std::vector<std::string>& Lines)
 {
@@ -17,16 +21,11 @@ void AddCDTracksToList(const std::string& Folder, const std::string& Mask, std::
             Lines.push_back(MakePlaylistLine(root + ChangeFileExt(CDTrackFileName(i + 1), Mask.substr(1))));
 }
 
-void CheckPlaylistForCDTracksAndGetCDInfo(std::vector<std::string>& Lines)
+namespace {
+
+// Puts each CD entry's track-list line in its place, when that line names the same file.
+void ReplaceCDEntries(std::vector<std::string>& Lines)
 {
-    std::string last;
-    for (const std::string& line : Lines)
-        if (IsCDEntry(line))
-            last = GetSongPath(line);
-    if (last.empty())
-        return;
-    if (GetCDInfo(ExtractFilePath(last), DeckForm->UseFreedb))
-        FillCDTrackList();
     for (std::string& line : Lines) {
         if (!IsCDEntry(line))
             continue;
@@ -39,6 +38,45 @@ void CheckPlaylistForCDTracksAndGetCDInfo(std::vector<std::string>& Lines)
             SameText(GetSongPath(CDTrackList[static_cast<std::size_t>(track - 1)]), path))
             line = CDTrackList[static_cast<std::size_t>(track - 1)];
     }
+}
+
+// CD entries added while another disc was looked up, in the playlist by now: looked up, and the
+// entries still there as added take their track-list lines.
+void LookUpAddedCDEntries(const std::vector<std::string>& Added)
+{
+    TListBox& list = *PlayListEditorForm->VisualPlayListListBox;
+    const std::vector<std::string> items = list.Items();
+    if (std::none_of(Added.begin(), Added.end(),
+                     [&](const std::string& line) { return std::find(items.begin(), items.end(), line) != items.end(); }))
+        return;
+    std::vector<std::string> found = Added;
+    CheckPlaylistForCDTracksAndGetCDInfo(found);
+    for (int i = 0; i < list.Count(); ++i) {
+        const auto added = std::find(Added.begin(), Added.end(), list.Item(i));
+        if (added != Added.end() && found[static_cast<std::size_t>(added - Added.begin())] != *added)
+            list.SetItem(i, found[static_cast<std::size_t>(added - Added.begin())]);
+    }
+}
+
+} // namespace
+
+void CheckPlaylistForCDTracksAndGetCDInfo(std::vector<std::string>& Lines)
+{
+    std::string last;
+    for (const std::string& line : Lines)
+        if (IsCDEntry(line))
+            last = GetSongPath(line);
+    if (last.empty())
+        return;
+    if (CDLookUpRunning()) {
+        std::vector<std::string> added;
+        std::copy_if(Lines.begin(), Lines.end(), std::back_inserter(added), IsCDEntry);
+        AfterCDLookUp([added] { LookUpAddedCDEntries(added); });
+        return;
+    }
+    if (GetCDInfo(ExtractFilePath(last), DeckForm->UseFreedb))
+        FillCDTrackList();
+    ReplaceCDEntries(Lines);
 }
 
 std::vector<TDialogPlace> CDDrivePlaces(bool Tracks)

@@ -11,7 +11,9 @@
 void AddCDTracksToList(const std::string& Folder, const std::string& Mask, std::vector<std::string>& Lines);
 
 // Looks the disc of the last CD entry's drive up and puts each CD entry's track-list line in
-// its place, when that line names the same file (letter case ignored).
+// its place, when that line names the same file (letter case ignored). Entries added while
+// another disc is looked up stay as they are; once that lookup has ended theirs runs, and their
+// entries in the playlist take the track-list lines.
 void CheckPlaylistForCDTracksAndGetCDInfo(std::vector<std::string>& Lines);
 
 // The CD drives as places of the add dialogs, named after their devices; with Tracks, each

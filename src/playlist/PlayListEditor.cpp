@@ -225,10 +225,7 @@ void TPlayListEditorForm::Bind(TFormBinder& b)
     // The scroll button shows the list's place however the list scrolls (while the button lives).
     const QScrollBar* scroll = VisualPlayListListBox->verticalScrollBar();
     connect(scroll, &QScrollBar::valueChanged, PLScrollButton, [this] { PLScrollButtonFollowList(); });
-    connect(scroll, &QScrollBar::rangeChanged, PLScrollButton, [this] {
-        KeepPlayListScrolledWithinItsEntries();
-        PLScrollButtonFollowList();
-    });
+    connect(scroll, &QScrollBar::rangeChanged, PLScrollButton, [this] { PLScrollButtonFollowList(); });
     VisualPlayListListBox->OnDblClick = [this](QObject* s) { VisualPlayListListBoxDblClick(s); };
     VisualPlayListListBox->OnKeyDown = [this](QObject* s, int& key, TShiftState shift) {
         VisualPlayListListBoxKeyDown(s, key, shift);
@@ -309,6 +306,8 @@ void TPlayListEditorForm::FormDestroy(QObject*)
 {
     // The list, the drop target, goes with the window.
     PLSaveControlsPositions();
+    if (ProgramFolderMissing())
+        return;
     const std::string file = TDeckForm::PlaylistFileName();
     if (PlaylistFileWritable)
         SavePlaylistFile(file);
@@ -406,8 +405,10 @@ void TPlayListEditorForm::PlayPlayListSong(int Mode)
     if (dsp)
         AudioInstallDSPPlugin();
 
-    deck.KbpsText = "128";
-    deck.KhzText = "44";
+    if (SongFileType != sftNone) {  // provisional rates of a song that loaded
+        deck.KbpsText = "128";
+        deck.KhzText = "44";
+    }
     deck.DisplayFileType();
     SongPositionPercent = 0;
     AudioSeek();
@@ -447,7 +448,7 @@ namespace {
 
 TextReadResult ReadPlaylistFile(const std::string& FileName, std::vector<std::string>& Lines)
 {
-    const TextReadResult read = ReadTextLines(FileName, Lines, TPlayListEditorForm::MaxPlaylistFileSize);
+    const TextReadResult read = ReadOwnTextLines(FileName, Lines, TPlayListEditorForm::MaxPlaylistFileSize);
     if (read == TextReadResult::TooLarge)
         MessageDlg(ApplicationTitle(), "Cannot open file " + FileName + ". File too large", TMessageKind::mkError);
     return read;
@@ -740,9 +741,12 @@ void TPlayListEditorForm::VisualPlayListListBoxMouseUp(QObject*, TMouseButton, T
     const int r = list.rect().contains(X, Y) ? list.ItemAtPos(X, Y) : -1;
     const int t = r < 0 ? list.Count() - 1 : r;
     CurrentSongIndex = CurrentIndexAfterMove(s, t, CurrentSongIndex);
-    const std::string line = list.Item(s);
-    list.DeleteItem(s);
-    list.InsertItem(t, line);
+    // An entry released where it stands stays, selection and all.
+    if (t != s) {
+        const std::string line = list.Item(s);
+        list.DeleteItem(s);
+        list.InsertItem(t, line);
+    }
     if (r == s) {
         list.SetItemIndex(r);
         ClickFilePopupMenu->Popup(Left() + Panel2->Left() + X, Top() + Panel2->Top() + Y);
@@ -771,7 +775,7 @@ void TPlayListEditorForm::DrawListBoxItemByIndex(QPainter& Painter, const QRect&
     Painter.setFont(font);
     Painter.setPen(ColorToQColor(TextColor));
     const QString text =
-        QString::fromStdString(PlayListEntryText(VisualPlayListListBox->Item(Index), Index, Options));
+        DisplayString(PlayListEntryText(VisualPlayListListBox->Item(Index), Index, Options));
     const QRect textRect(Rect.left() + 2, Rect.top() + 2, Rect.width() - 2, Rect.height() - 2);
     Painter.setClipRect(Rect);
     Painter.drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
@@ -881,13 +885,6 @@ void TPlayListEditorForm::PLScrollButtonFollowList()
         return;
     PLScrollButton->SetTop(PlaylistScrollButtonTop(top, PLScrollImage->Top(), PLScrollImage->Height(),
                                                    PLScrollButton->Height(), list.height(), list.ItemHeight(), total));
-}
-
-void TPlayListEditorForm::KeepPlayListScrolledWithinItsEntries()
-{
-    TListBox& list = *VisualPlayListListBox;
-    QScrollBar& scroll = *list.verticalScrollBar();
-    scroll.setValue(std::min(scroll.value(), PlaylistLastTopIndex(list.height(), list.ItemHeight(), list.Count())));
 }
 
 void TPlayListEditorForm::SetSelectedPlayListScrollPage()

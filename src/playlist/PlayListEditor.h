@@ -140,8 +140,6 @@ private:
     void DrawPLBottomBar();
     // The title buttons, the fifth toggle button, the text window and the menu panels.
     void PlacePLFrameControls();
-    // A list that got shorter, or a taller window, shows no empty page below the last entry.
-    void KeepPlayListScrolledWithinItsEntries();
     // The scroll button's middle at Y of the bar, within it, and the list scrolled there.
     void PLScrollButtonToBarPoint(int Y);
     // The entry at PLDragSourceIndex is still the one the right button pressed.

@@ -1,6 +1,7 @@
 #include "playlist/PlayListSort.h"
 
 #include "platform/Paths.h"
+#include "platform/TextFile.h"
 #include "playlist/PlaylistLine.h"
 
 #include <QCollator>
@@ -58,8 +59,9 @@ void SortByText(std::vector<std::string>& Lines, const std::vector<std::string>&
     const QCollator collator = PlayListCollator();
     std::vector<std::pair<QCollatorSortKey, std::size_t>> keys;
     keys.reserve(Texts.size());
+    // Names that are not UTF-8 sort by the letters they show.
     for (std::size_t i = 0; i < Texts.size(); ++i)
-        keys.emplace_back(collator.sortKey(QString::fromStdString(Texts[i])), i);
+        keys.emplace_back(collator.sortKey(QString::fromStdString(DecodeTextBytes(Texts[i]))), i);
     std::sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
     std::vector<std::string> sorted;
     sorted.reserve(Lines.size());

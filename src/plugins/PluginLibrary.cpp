@@ -12,6 +12,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstring>
@@ -126,22 +127,24 @@ void CreateGUIThreadQueue()
 
 }  // namespace
 
-std::string PluginFolder(const std::string& Name) { return ShippedPath(Name); }
+std::vector<std::string> PluginFolders(const std::string& Name) { return ShippedFolders(Name); }
 
-bool IsInPluginFolder(const std::string& Path, const std::string& Folder)
+bool IsInPluginFolder(const std::string& Path, const std::vector<std::string>& Folders)
 {
-    const fs::path folder = Canonical(Folder);
     const fs::path file = fs::path(Path);
-    if (folder.empty() || !file.has_filename() || file.filename() == "." || file.filename() == "..")
+    if (!file.has_filename() || file.filename() == "." || file.filename() == ".." || !FileExists(Path))
         return false;
     const fs::path parent = Canonical(file.parent_path().empty() ? fs::path(".") : file.parent_path());
-    return !parent.empty() && (parent == folder || parent.parent_path() == folder) && FileExists(Path);
+    return !parent.empty() && std::any_of(Folders.begin(), Folders.end(), [&](const std::string& Folder) {
+        const fs::path folder = Canonical(Folder);
+        return !folder.empty() && (parent == folder || parent.parent_path() == folder);
+    });
 }
 
-void* OpenPluginLibrary(const std::string& Path, const std::string& Folder,
+void* OpenPluginLibrary(const std::string& Path, const std::vector<std::string>& Folders,
                         bool (*NameMatches)(const std::string& FileName))
 {
-    if (!NameMatches(ExtractFileName(Path)) || !IsInPluginFolder(Path, Folder))
+    if (!NameMatches(ExtractFileName(Path)) || !IsInPluginFolder(Path, Folders))
         return nullptr;
     CreateGUIThreadQueue();
     void* handle = ::dlopen(Path.c_str(), RTLD_NOW | RTLD_LOCAL);

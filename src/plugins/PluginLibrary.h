@@ -6,18 +6,20 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
-// The program's plug-in folder of that name ("VisPlugins", "DSPPlugins").
-std::string PluginFolder(const std::string& Name);
+// The program's plug-in folders of that name ("VisPlugins", "DSPPlugins"): the program
+// folder's own, then the shipped one.
+std::vector<std::string> PluginFolders(const std::string& Name);
 
-// True when Path names a file directly in Folder or in a direct sub-folder of it (after
+// True when Path names a file directly in one of Folders or in a direct sub-folder of it (after
 // resolving links and "..").
-bool IsInPluginFolder(const std::string& Path, const std::string& Folder);
+bool IsInPluginFolder(const std::string& Path, const std::vector<std::string>& Folders);
 
-// Opens the library when it lies in Folder (IsInPluginFolder) and its file name matches;
-// null when it does not or does not load. A fault in its code on a guarded call is caught
-// (RunGuarded) until it is closed.
-void* OpenPluginLibrary(const std::string& Path, const std::string& Folder,
+// Opens the library when it lies in one of Folders (IsInPluginFolder) and its file name
+// matches; null when it does not or does not load. A fault in its code on a guarded call is
+// caught (RunGuarded) until it is closed.
+void* OpenPluginLibrary(const std::string& Path, const std::vector<std::string>& Folders,
                         bool (*NameMatches)(const std::string& FileName));
 void ClosePluginLibrary(void* Handle);
 // Runs Work on the GUI thread's event loop, from any thread; dropped when no plug-in library was

@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QScreen>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <fcntl.h>
 #include <sys/eventfd.h>
@@ -32,6 +33,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -51,12 +53,19 @@ bool VisPluginResult = false;
 
 namespace {
 
+// How often the watchdog looks at a Render call under way.
+constexpr std::chrono::milliseconds VisWatchdogInterval{100};
+
+void StopWithdrawnVisPlugin(unsigned Generation, bool Faulted);
+
 // Renders frame after frame until asked to end, no more often than the display shows pictures;
 // each new picture waits for the GUI thread to copy it, unless the thread is asked to end
 // meanwhile. The GUI thread learns of a waiting picture through an event descriptor its event
 // loop watches; no Qt object is touched here.
 // The thread keeps its own copy of the plug-in's record and of the pixel buffer's address, so
-// that a thread left behind in a plug-in that does not return touches nothing of the host's.
+// that a thread left behind in a plug-in that does not return touches nothing of the host's. A
+// watchdog on the GUI thread has the plug-in stopped once a Render call has not returned for
+// PluginCallLimit.
 class TSONIQUE_VIS_PLUGIN_Thread {
 public:
     TSONIQUE_VIS_PLUGIN_Thread(bool Initialised, const VisPluginInfo& Info, std::uint32_t* Pixels, unsigned Generation,
@@ -74,6 +83,13 @@ public:
             [[maybe_unused]] const ssize_t n = ::read(wake_, &count, sizeof count);
             DrawVisFrame();
         });
+        QObject::connect(&watchdog_, &QTimer::timeout, [this] {
+            if (!Unresponsive())
+                return;
+            watchdog_.stop();
+            PostToGUIThread([generation = generation_] { StopWithdrawnVisPlugin(generation, false); });
+        });
+        watchdog_.start(VisWatchdogInterval);
     }
     ~TSONIQUE_VIS_PLUGIN_Thread()
     {
@@ -89,17 +105,20 @@ public:
         terminated_ = true;
         handed_.notify_all();
     }
-    // Asks it to end and waits at most Timeout; False when it is still inside the plug-in.
-    bool Finish(std::chrono::milliseconds Timeout)
+    // Asks it to end and waits until it has, or until the Render call under way has run for
+    // PluginCallLimit; False when it is still inside the plug-in.
+    bool Finish()
     {
         Terminate();
         std::unique_lock lock(mutex_);
-        return handed_.wait_for(lock, Timeout, [this] { return finished_; });
+        const auto deadline = renderSince_.value_or(std::chrono::steady_clock::now()) + PluginCallLimit;
+        return handed_.wait_until(lock, deadline, [this] { return finished_; });
     }
     // Lets a thread that did not finish run on by itself; the object is never freed.
     void Abandon()
     {
         notifier_.setEnabled(false);
+        watchdog_.stop();
         thread_.detach();
     }
     // GUI thread: runs Copy while the thread waits with a new picture; False when none waits.
@@ -125,6 +144,10 @@ private:
     }
     void HandOver();
     void CountFault(bool Faulted);
+    // Marks the thread inside Render, or out of it.
+    void MarkInRender(bool Inside);
+    // Inside Render for PluginCallLimit or longer.
+    bool Unresponsive();
     // Sleeps until Time or until asked to end.
     void WaitUntil(std::chrono::steady_clock::time_point Time);
 
@@ -137,6 +160,7 @@ private:
     bool terminated_ = false;
     bool finished_ = false;
     bool framePending_ = false;
+    std::optional<std::chrono::steady_clock::time_point> renderSince_;  // while inside Render
     bool withdrawn_ = false;  // render thread only
     int faultsInRow_ = 0;     // render thread only
     std::atomic<std::uint32_t> frameCount_{0};
@@ -145,6 +169,7 @@ private:
     VisDataBlock data_{};
     int wake_;
     QSocketNotifier notifier_;
+    QTimer watchdog_;
     std::thread thread_;  // last: starts once the rest exists
 };
 
@@ -164,8 +189,6 @@ unsigned VisThreadGeneration = 0;  // counts the starts
 bool VisThreadRunning = false;
 std::unique_ptr<std::uint32_t[]> VisPixelBuffer;
 constexpr double SpectrumStep = 2.0, WaveformStep = 1.0;
-// How long stopping waits for the render thread to leave the plug-in.
-constexpr std::chrono::milliseconds VisStopWait{2000};
 
 // Render threads that did not finish in time, with their pixel buffers; kept for the run.
 struct TAbandonedVisThread {
@@ -173,8 +196,6 @@ struct TAbandonedVisThread {
     std::uint32_t* Pixels;
 };
 auto* const AbandonedVisThreads = new std::vector<TAbandonedVisThread>;
-
-void StopWithdrawnVisPlugin(unsigned Generation);
 
 std::uint8_t SpectrumByte(float Value)
 {
@@ -219,7 +240,21 @@ void TSONIQUE_VIS_PLUGIN_Thread::CountFault(bool Faulted)
         return;
     withdrawn_ = true;
     const unsigned generation = generation_;
-    PostToGUIThread([generation] { StopWithdrawnVisPlugin(generation); });
+    PostToGUIThread([generation] { StopWithdrawnVisPlugin(generation, true); });
+}
+
+void TSONIQUE_VIS_PLUGIN_Thread::MarkInRender(bool Inside)
+{
+    std::lock_guard lock(mutex_);
+    renderSince_.reset();
+    if (Inside)
+        renderSince_ = std::chrono::steady_clock::now();
+}
+
+bool TSONIQUE_VIS_PLUGIN_Thread::Unresponsive()
+{
+    std::lock_guard lock(mutex_);
+    return renderSince_ && std::chrono::steady_clock::now() - *renderSince_ >= PluginCallLimit;
 }
 
 void TSONIQUE_VIS_PLUGIN_Thread::WaitUntil(std::chrono::steady_clock::time_point Time)
@@ -253,7 +288,9 @@ void TSONIQUE_VIS_PLUGIN_Thread::RenderVisFrame()
         return;
     std::int32_t result = 0;
     auto render = [&] { result = info->Render(pixels_, VisRenderWidth, VisRenderHeight, VisRenderPitch, &data_); };
+    MarkInRender(true);
     const bool completed = RunGuarded(render);
+    MarkInRender(false);
     CountFault(!completed);
     // A frame whose Render faulted is dropped.
     if (completed && (result & 0xFF) == 1)
@@ -300,9 +337,10 @@ void AbandonVisPlugin()
     CurrentVisPluginName.clear();
 }
 
-// The plug-in of that start faulted too often: it is stopped as the window's close button does,
-// unless it was stopped or restarted meanwhile.
-void StopWithdrawnVisPlugin(unsigned Generation)
+// The plug-in of that start faulted too often or did not return: it is stopped as the window's
+// close button does, unless it was stopped or restarted meanwhile. The stop tells of a plug-in
+// that did not return.
+void StopWithdrawnVisPlugin(unsigned Generation, bool Faulted)
 {
     if (!VisThreadRunning || Generation != VisThreadGeneration)
         return;
@@ -311,12 +349,13 @@ void StopWithdrawnVisPlugin(unsigned Generation)
         SoniqueVisPluginRenderingForm->VisExCloseWindowButtonClick(nullptr);
     else
         StopVisPlugin();
-    ReportWithdrawnPlugin(path);
+    if (Faulted)
+        ReportWithdrawnPlugin(path);
 }
 
 void* OpenVisPluginLibrary(const std::string& Path)
 {
-    return OpenPluginLibrary(Path, PluginFolder("VisPlugins"), IsVisPluginFileName);
+    return OpenPluginLibrary(Path, PluginFolders("VisPlugins"), IsVisPluginFileName);
 }
 
 TQueryModule QueryModuleOf(void* Library)
@@ -343,6 +382,8 @@ bool NoFreeBlockLeft(const std::string& Path)
 // replace it.
 void SaveVisSettings(void (*Save)(const char*))
 {
+    if (ProgramFolderMissing())
+        return;
     const std::string ini = VisIniFile();
     const auto fail = [&ini](int error) { ReportVisIniNotWritten(ini + ": " + std::strerror(error)); };
     std::string before;
@@ -473,8 +514,9 @@ void StopVisPlugin()
 {
     if (!VisThreadRunning)
         return;
-    // A waiting hand-over is dropped.
-    if (VisThread->Finish(VisStopWait)) {
+    // A waiting hand-over is dropped. The user is told of a plug-in left inside Render once,
+    // after the operation under way.
+    if (VisThread->Finish()) {
         VisThread.reset();
         VisPixelBuffer.reset();
         UnloadVisPlugin();
@@ -482,6 +524,7 @@ void StopVisPlugin()
         VisThread->Abandon();
         AbandonedVisThreads->push_back({VisThread.release(), VisPixelBuffer.release()});
         AbandonVisPlugin();
+        PostToGUIThread([path = CurrentVisPluginPath] { ReportUnresponsivePlugin(path); });
     }
     VisFrameBitmap = QImage();
     VisThreadRunning = false;

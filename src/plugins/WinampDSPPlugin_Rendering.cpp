@@ -5,6 +5,7 @@
 #include "platform/Conversions.h"
 #include "platform/Paths.h"
 #include "plugins/PluginLibrary.h"
+#include "preferences/PreferencesDialog.h"
 #include "shell/DeckSettings.h"
 
 #include <cstddef>
@@ -39,7 +40,7 @@ bool IsDSPPluginFileName(const std::string& FileName)
 
 void* OpenDSPPluginLibrary(const std::string& Path)
 {
-    return OpenPluginLibrary(Path, PluginFolder("DSPPlugins"), IsDSPPluginFileName);
+    return OpenPluginLibrary(Path, PluginFolders("DSPPlugins"), IsDSPPluginFileName);
 }
 
 TWinampDSPGetHeader2 GetHeaderOf(void* Library)
@@ -85,17 +86,21 @@ void PublishDSPModule(DSPPluginModule* Module)
 }
 
 // The bridge gave up on a module that kept faulting or did not return: the plug-in is stopped
-// as the preferences' stop command does, unless it changed meanwhile. The stop tells of a module
-// that did not return.
+// by the preferences' stop command, which saves it as not enabled, unless it changed meanwhile.
+// The stop tells of a module that did not return.
 void StopWithdrawnDSPModule(DSPPluginModule* Module, TDSPWithdrawal Reason)
 {
     PostToGUIThread([Module, Reason] {
         if (!DSPRunning || SelectedDSPModule != Module)
             return;
         const std::string path = DSPLibraryPath;
-        if (DSPPluginEnabled)
-            AudioRemoveDSPPlugin();
-        StopDSP();
+        if (PreferencesDialogForm) {
+            PreferencesDialogForm->Button5Click(nullptr);
+        } else {
+            if (DSPPluginEnabled)
+                AudioRemoveDSPPlugin();
+            StopDSP();
+        }
         if (Reason == dwFaulted)
             ReportWithdrawnPlugin(path);
     });

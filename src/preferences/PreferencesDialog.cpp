@@ -505,9 +505,11 @@ void TPreferencesDialogForm::TabSheet2Show(QObject*)
 void TPreferencesDialogForm::TabSheet3Show(QObject*)
 {
     SkinList.clear();
-    // "Skins" names the program's skins folder whatever the letter case of its name.
+    // "Skins" names the program's skins folder whatever the letter case of its name. The
+    // program folder's own skins come with the shipped ones, a skin of its own hiding the
+    // shipped skin of that name.
     SkinsFolder = ShippedPath("Skins");
-    ListSubfolders(SkinsFolder, SkinList);
+    SearchFolders(ShippedFolders("Skins"), ListSubfolders, SkinList);
     ShowPathList(*ListBox2, SkinList, JoinPath(DeckForm->SavedSkinsFolder.str(), DeckForm->SavedSkinName.str()));
     ListBox2Click(this);
 }
@@ -591,10 +593,18 @@ void TPreferencesDialogForm::SkinsMailLabelClick(QObject*) { OpenLink(std::strin
 
 // ---- Plug-ins
 
+void TPreferencesDialogForm::FindPlugins(const std::string& Folder, const std::string& Mask,
+                                         std::vector<std::string>& List)
+{
+    SearchFolders(PluginFolders(Folder), [&](const std::string& folder, std::vector<std::string>& found) {
+        FindFilesInFolderAndSubfolders(folder, Mask, found);
+    }, List);
+}
+
 void TPreferencesDialogForm::TabSheet5Show(QObject*)
 {
     VisPluginList.clear();
-    FindFilesInFolderAndSubfolders(PluginFolder("VisPlugins"), "*.svp", VisPluginList);
+    FindPlugins("VisPlugins", "*.svp", VisPluginList);
     ShowPathList(*ListBox1, VisPluginList, DeckForm->SavedVisPluginFile);
 }
 
@@ -674,7 +684,7 @@ void TPreferencesDialogForm::ClearVisPluginInfo() { ShowVisPluginTexts(NoVisPlug
 void TPreferencesDialogForm::TabSheet9Show(QObject*)
 {
     DSPPluginList.clear();
-    FindFilesInFolderAndSubfolders(PluginFolder("DSPPlugins"), "dsp_*.so", DSPPluginList);
+    FindPlugins("DSPPlugins", "dsp_*.so", DSPPluginList);
     ShowPathList(*ListBox3, DSPPluginList, DeckForm->SavedDSPPluginFile);
 }
 

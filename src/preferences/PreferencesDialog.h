@@ -97,6 +97,9 @@ private:
     // Fills ListBox with the last path element of each entry and selects the entry equal to
     // Selected (exactly, letter case included).
     static void ShowPathList(TListBox& ListBox, const std::vector<std::string>& List, const std::string& Selected);
+    // The plug-in files matching Mask in the program's plug-in folders of that name and their
+    // direct sub-folders, the program folder's own hiding a shipped one of the same place.
+    static void FindPlugins(const std::string& Folder, const std::string& Mask, std::vector<std::string>& List);
     // The page's show or hide handler, as the page control runs it.
     static void RunPageEvent(TTabSheet* Page, bool Shown);
     void ShowProgramText(TGroupBox& GroupBox);

@@ -139,7 +139,9 @@ void TDeckForm::InitializePlayer()
 {
     SetApplicationTitle("Quorvel Audio Player v1.3");
     ApplicationExeName = ProgramExeName();
-    CreateProgramFolder();
+    // Said once: the player then runs without writing its own files.
+    if (const std::string error = CreateProgramFolder(); !error.empty())
+        MessageDlg(ApplicationTitle(), "Cannot create the program folder " + error, TMessageKind::mkError);
     DefaultSkinFolder = ShippedPath("skins/Default");
     DefaultWinampSkinFolder = ShippedPath("skins/WinampDefault");
     InitializeVariablesForAllSkins();
@@ -173,7 +175,7 @@ void TDeckForm::InitializePlayer()
 void TDeckForm::LoadSettingsFile()
 {
     const std::string path = SettingsFileName();
-    const TextReadResult read = ReadTextLines(path, SettingsList);
+    const TextReadResult read = ReadOwnTextLines(path, SettingsList);
     if (read != TextReadResult::Ok) {
         ResetSomeGeneralPurposeVariables();
         SetSavedSettingsINIStrings();
@@ -198,6 +200,8 @@ void TDeckForm::LoadSettingsFile()
 
 void TDeckForm::WriteSettingsFile()
 {
+    if (ProgramFolderMissing())
+        return;
     std::string error = SettingsFileKept;
     if (error.empty() && WriteTextLines(SettingsFileName(), SettingsList, &error))
         return;
@@ -331,6 +335,16 @@ void TDeckForm::ShowStoppedState()
     DrawPlayerStatus();
     TransmissionImage->SetVisible(false);
     DeckPaused = false;
+}
+
+void TDeckForm::ShowFailedSong()
+{
+    ShowStoppedState();
+    KbpsText.clear();
+    KhzText.clear();
+    KbpsTextWindow->Clear();
+    KhzTextWindow->Clear();
+    ShowChannelLights(0);
 }
 
 void TDeckForm::StopButtonClick(QObject*)

@@ -169,6 +169,11 @@ private:
     void WriteSettingsFile();
     void DrawPlayerStatus();
     void ShowStoppedState();
+    // A song that did not load or start: the stopped state, without the song before's rates and
+    // channel lights.
+    void ShowFailedSong();
+    // The mono and stereo lights for a song of CHANNELS channels; neither for 0.
+    void ShowChannelLights(int Channels);
 
     // Why the settings file is kept as it is (it could not be read, or a damaged one could not
     // be copied); empty while it may be replaced.

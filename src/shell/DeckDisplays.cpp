@@ -84,6 +84,10 @@ void TDeckForm::Timer1Timer(QObject*)
         SongLoaded = false;
         UpdateTextWindows();
     }
+    if (SongFailed) {
+        SongFailed = false;
+        ShowFailedSong();
+    }
     if (!PositionSliderDragging) {
         AudioUpdatePosition();
         SetHorizontalSlider(*PosBarButton, *PosbarImage, *PosBarImageList, PosBarSliderRecord, SongPositionPercent);
@@ -125,15 +129,16 @@ void TDeckForm::DrawSongTimeText(std::uint8_t Mode)
     DrawPlayerStatus();
 }
 
+void TDeckForm::ShowChannelLights(int Channels)
+{
+    ImageListToImage(*MonoButton, *MonoStereoButtonImageList, Channels == 1 ? 2 : 3);
+    ImageListToImage(*StereoButton, *MonoStereoButtonImageList, Channels == 2 ? 0 : 1);
+}
+
 void TDeckForm::UpdateTextWindows()
 {
-    if (ChannelCount == 1) {
-        ImageListToImage(*MonoButton, *MonoStereoButtonImageList, 2);
-        ImageListToImage(*StereoButton, *MonoStereoButtonImageList, 1);
-    } else if (ChannelCount == 2) {
-        ImageListToImage(*MonoButton, *MonoStereoButtonImageList, 3);
-        ImageListToImage(*StereoButton, *MonoStereoButtonImageList, 0);
-    }
+    if (ChannelCount == 1 || ChannelCount == 2)
+        ShowChannelLights(ChannelCount);
     KhzText = IntToStr(OutputSamplingRate);
     KbpsText = IntToStr(SongBitrateKbps);
     DrawRateTexts();

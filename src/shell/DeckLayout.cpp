@@ -13,7 +13,9 @@
 #include "skins/SkinnedWindows.h"
 #include "skins/WinAmpSkin.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -121,6 +123,16 @@ std::string JoinSkinPath(const std::string& folder, const std::string& name)
     return folder + "/" + name;
 }
 
+// The skin NAME of FOLDER; in the program's skins folders a skin is found by name, the program
+// folder's own first, as the preferences list them.
+std::string FindSkin(const std::string& folder, const std::string& name)
+{
+    const std::vector<std::string> programSkins = ShippedFolders("skins");
+    if (std::find(programSkins.begin(), programSkins.end(), folder) != programSkins.end())
+        return ShippedPath("skins/" + name);
+    return JoinSkinPath(folder, name);
+}
+
 void ShowFrame(TSkinWindow window, const std::string& image, const std::string& list, int frame)
 {
     ImageListToImage(SkinComponent<TImage>(window, image), SkinComponent<TImageList>(window, list), frame);
@@ -173,37 +185,46 @@ void TDeckForm::ShowAllWindows()
         PreferencesDialogForm->Button1Click(this);
 }
 
-// A skin that fails to load is replaced by the default own-format skin and the failure is
-// reported once; the windows always come back.
+// A skin that fails to load is replaced by the default own-format skin, and when that is the
+// program folder's own and fails too, by the shipped one; the failure is reported once and the
+// windows always come back.
 void TDeckForm::SelectSkin()
 {
     HideAllWindows();
     ResetSkinnedColors();
-    SkinPath = JoinSkinPath(SkinsFolder, SkinName);
+    SkinPath = FindSkin(SkinsFolder, SkinName);
     // A folder of neither kind loads the default skin with the own-format loader, whatever the
     // default folder holds.
     const bool frontEnd = IsFrontEndSkinFolder(SkinPath);
-    const bool winamp = !frontEnd && IsWinAmpSkinFolder(SkinPath);
+    bool winamp = !frontEnd && IsWinAmpSkinFolder(SkinPath);
     if (!frontEnd && !winamp)
         SkinPath = DefaultSkinFolder;
-    try {
-        if (winamp)
-            WinAmpSkinForm->LoadSkin(SkinPath);
-        else
-            FrontEndSkinForm->LoadSkin(SkinPath);
-    } catch (const std::exception& e) {
-        const std::string failed = SkinPath;
-        std::string error = e.what();
-        if (SkinPath != DefaultSkinFolder) {
-            SkinPath = DefaultSkinFolder;
-            try {
+    std::vector<std::string> standIns{DefaultSkinFolder};
+    if (const std::string shipped = InstalledPath("skins/Default"); DirectoryExists(shipped))
+        standIns.push_back(shipped);
+    std::vector<std::string> tried;
+    std::string error;
+    for (;;) {
+        try {
+            if (winamp)
+                WinAmpSkinForm->LoadSkin(SkinPath);
+            else
                 FrontEndSkinForm->LoadSkin(SkinPath);
-            } catch (const std::exception& second) {
-                error += "\r" + std::string(second.what());
-            }
+            break;
+        } catch (const std::exception& e) {
+            error += (error.empty() ? "" : "\r") + std::string(e.what());
         }
-        MessageDlg(ApplicationTitle(), "Cannot load the skin " + failed + ":\r" + error, TMessageKind::mkError);
+        tried.push_back(SkinPath);
+        const auto next = std::find_if(standIns.begin(), standIns.end(), [&](const std::string& folder) {
+            return std::find(tried.begin(), tried.end(), folder) == tried.end();
+        });
+        if (next == standIns.end())
+            break;
+        SkinPath = *next;
+        winamp = false;
     }
+    if (!tried.empty())
+        MessageDlg(ApplicationTitle(), "Cannot load the skin " + tried.front() + ":\r" + error, TMessageKind::mkError);
     ClearTextWindows();
     SplitSkinPath(SkinPath, SkinsFolder, SkinName);
     // The settings name the skin that was loaded, also when the caller restores the saved state.

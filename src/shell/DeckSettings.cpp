@@ -20,7 +20,7 @@ void TDeckSettingsBlock::ResetSomeGeneralPurposeVariables()
     SavedSkinsFolder = ShippedPath("skins");
     SavedSkinName = "Default";
     SavedSongsFolder = UserMusicFolder();
-    SavedVisPluginFile = ShippedPath("VisPlugins") + "/" + "default/SoniqueVisTemplates.svp";
+    SavedVisPluginFile = ShippedPath("VisPlugins/default/SoniqueVisTemplates.svp");
     SavedDSPPluginFile = ShippedPath("DSPPlugins") + "/" + " ";
 }
 
@@ -119,4 +119,8 @@ void TDeckSettingsBlock::SetSavedSettingsINIStrings()
 void TDeckSettingsBlock::GetSavedSettingsINIStrings()
 {
     VisitSettingsLines(*this, SettingsReader{SettingsList});
+    // Written by another install, or before the program folder moved: this install's folders.
+    SavedSkinsFolder = ShippedPathOf(SavedSkinsFolder.str(), "skins", 0);
+    SavedVisPluginFile = ShippedPathOf(SavedVisPluginFile.str(), "VisPlugins", 2);
+    SavedDSPPluginFile = ShippedPathOf(SavedDSPPluginFile.str(), "DSPPlugins", 2);
 }

@@ -69,5 +69,7 @@ struct TDeckSettingsBlock {
     void SetSavedSettingsINIStrings();
     // The block from SettingsList by position. The first line that is missing or does not
     // convert raises (EStringListError, EConvertError); fields read before it keep their values.
+    // A skins folder or plug-in file in some install's shipped folders is read as this install's
+    // (ShippedPathOf).
     void GetSavedSettingsINIStrings();
 };

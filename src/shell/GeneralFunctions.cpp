@@ -1,5 +1,6 @@
 #include "shell/GeneralFunctions.h"
 
+#include "platform/TextFile.h"
 #include "skins/SkinUnit.h"
 
 #include <algorithm>
@@ -11,8 +12,10 @@ namespace {
 
 // ---- UTF-8 text as characters
 
-std::u32string Characters(const std::string& text)
+std::u32string Characters(const std::string& bytes)
 {
+    // A name that is not UTF-8 shows its Windows-1252 letters.
+    const std::string text = DecodeTextBytes(bytes);
     std::u32string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {

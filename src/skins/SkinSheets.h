@@ -21,7 +21,7 @@ struct TSkinGeometry {
     int Height = NotSet;
     int Left = NotSet;
     int Top = NotSet;
-    std::string LeftOf;
+    std::string LeftOf{};
     const SliderRecord* ButtonLeftOf = nullptr;
 };
 
@@ -46,8 +46,8 @@ struct TSkinShow {
 struct TSkinSheet {
     TSkinWindow Window = swDeck;
     const std::string* FileName = nullptr;
-    std::vector<TSkinPiece> Pieces;
-    std::vector<TSkinShow> Shows;
+    std::vector<TSkinPiece> Pieces{};
+    std::vector<TSkinShow> Shows{};
 };
 
 // The cursor number each control gets.

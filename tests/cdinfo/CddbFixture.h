@@ -28,7 +28,7 @@ class CddbFixture : public testing::Test {
 protected:
     void SetUp() override
     {
-        transport.Drives["/dev/sr0"] = {"VENDOR  PRODUCT", TFakeDisc{1, 2, {{0, 0, 2, 0}, {0, 3, 10, 30}, {0, 6, 0, 0}}}};
+        transport.Drives["/dev/sr0"] = {"VENDOR  PRODUCT", TwoTrackDisc()};
         std::filesystem::create_directories(Database());
         std::filesystem::copy_file(BuildFile("program/LocalCDDatabase/LocalCDDB.so"), Library(),
                                    std::filesystem::copy_options::overwrite_existing);

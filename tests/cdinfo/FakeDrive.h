@@ -128,6 +128,12 @@ public:
     }
 };
 
+// A disc of two audio tracks, identifier 0c016602.
+inline TFakeDisc TwoTrackDisc()
+{
+    return {1, 2, {{0, 0, 2, 0}, {0, 3, 10, 30}, {0, 6, 0, 0}}};
+}
+
 // A disc of tracks 3 to 12 (ten tracks, the fourth a data track) and its lead-out.
 inline TFakeDisc DiscOfTenTracks()
 {

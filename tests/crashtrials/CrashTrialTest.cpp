@@ -150,8 +150,9 @@ TEST(CrashTrials, AKilledWriteLeavesOneOfTheTwoContentsAndAtMostItsTemporary)
         EXPECT_EQ(result.torn, 0) << writer.Name << " (seed " << seed << ")";
         EXPECT_TRUE(result.cleared) << writer.Name;
         EXPECT_GT(result.cut, 0) << writer.Name << ": no kill came inside a write";
-        if (result.inPlace)
+        if (result.inPlace) {
             EXPECT_GT(result.halfWritten, 0) << writer.Name << ": no kill left the file itself half-written";
+        }
     }
     std::printf("crash trials: %d, torn: %d\n", total, torn);
 }

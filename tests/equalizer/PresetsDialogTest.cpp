@@ -5,6 +5,7 @@
 #include "platform/TextFile.h"
 #include "playlist/PlayListEditor.h"
 
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -218,4 +219,39 @@ TEST_F(PresetsDialog, ClosingThePlayerWhileAPresetIsTriedKeepsTheEqualizerOfTheS
     Stop();
     Start();
     EXPECT_EQ(Bands(), FlatBands) << "the dialog is hidden before the equalizer saves its state";
+}
+
+// In the name box only Return and Enter alone save; with Shift, Ctrl or Alt they, and every
+// other key, only do what the box does with them. Each key with the text X gives it.
+TEST_F(PresetsDialog, OnlyReturnAndEnterAloneInTheNameBoxSave)
+{
+    const struct {
+        Qt::Key key;
+        const char* text;
+        Qt::KeyboardModifiers modifiers;
+        bool saves;
+    } cases[] = {
+        {Qt::Key_Return, "\r", Qt::NoModifier, true},
+        {Qt::Key_Enter, "\r", Qt::KeypadModifier, true},
+        {Qt::Key_Return, "\r", Qt::ShiftModifier, false},
+        {Qt::Key_Return, "\r", Qt::ControlModifier, false},
+        {Qt::Key_Return, "\r", Qt::AltModifier, false},
+        {Qt::Key_Enter, "\r", Qt::KeypadModifier | Qt::ControlModifier, false},
+        {Qt::Key_M, "\r", Qt::ControlModifier, false},
+        {Qt::Key_J, "\n", Qt::ControlModifier, false},
+        {Qt::Key_Period, ".", Qt::NoModifier, false},
+    };
+    Flat();
+    dialog->show();
+    ClickLine(12);
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QKeySequence(c.key | c.modifiers).toString().toStdString());
+        const std::string name = "Row " + std::to_string(++row);
+        dialog->Edit1->SetText(name);
+        QTest::sendKeyEvent(QTest::Click, dialog->Edit1->Widget(), c.key, QString(c.text), c.modifiers);
+        EXPECT_EQ(EQPresets.Presets[12].Name == name, c.saves);
+        EXPECT_EQ(list->Item(12) == name, c.saves);
+        EXPECT_EQ(Selected(), 12);
+    }
 }

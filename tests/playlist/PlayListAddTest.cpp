@@ -23,17 +23,16 @@ std::vector<std::string> Paths(const std::vector<std::string>& lines)
 
 } // namespace
 
-TEST(AddDirFilesByMask, MatchesIgnoringCaseFilesAndFoldersAlike)
+TEST(AddDirFilesByMask, MatchesFilesIgnoringCase)
 {
     TempDir dir;
     dir.write("b.mp3", "x");
     dir.write("A.MP3", "x");
     dir.write("c.ogg", "x");
     dir.write("notes.txt", "x");
-    std::filesystem::create_directory(dir.file("x.mp3"));
     std::vector<std::string> lines;
     AddDirFilesByMask(dir.path(), "*.mp3", lines);
-    EXPECT_EQ(Paths(lines), (std::vector<std::string>{dir.file("A.MP3"), dir.file("b.mp3"), dir.file("x.mp3")}));
+    EXPECT_EQ(Paths(lines), (std::vector<std::string>{dir.file("A.MP3"), dir.file("b.mp3")}));
     EXPECT_EQ(lines[0], MakePlaylistLine(dir.file("A.MP3")));
 
     // A trailing slash is not doubled; a mask without matches and a missing folder add nothing.
@@ -44,19 +43,24 @@ TEST(AddDirFilesByMask, MatchesIgnoringCaseFilesAndFoldersAlike)
     EXPECT_EQ(Paths(more), (std::vector<std::string>{dir.file("c.ogg")}));
 }
 
-TEST(AddDirFilesByMask, LinksFifosAndUnstorableNames)
+// Only files are songs: a link to a file is one; folders, a link back to the folder, a FIFO,
+// a device and a dangling link are not, and none of them is entered or opened.
+TEST(AddDirFilesByMask, OnlyFilesThroughLinksAndNoUnstorableNames)
 {
     TempDir dir;
     std::filesystem::create_directory(dir.file("sub"));
     dir.write("sub/deep.mp3", "x");
-    // A link back to the folder and a FIFO are listed by name, never entered or opened.
+    std::filesystem::create_directory(dir.file("dir.mp3"));
     std::filesystem::create_directory_symlink(dir.path(), dir.file("loop.mp3"));
     ASSERT_EQ(::mkfifo(dir.file("pipe.mp3").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir.file("zero.mp3"));
+    std::filesystem::create_symlink(dir.file("missing"), dir.file("dangling.mp3"));
+    std::filesystem::create_symlink(dir.write("song", "x"), dir.file("linked.mp3"));
     dir.write("line\nbreak.mp3", "x");
     dir.write(std::string("a") + PL_SONGTITLE_ID.data() + "b.mp3", "x");
     std::vector<std::string> lines;
     AddDirFilesByMask(dir.path(), "*.mp3", lines);
-    EXPECT_EQ(Paths(lines), (std::vector<std::string>{dir.file("loop.mp3"), dir.file("pipe.mp3")}));
+    EXPECT_EQ(Paths(lines), (std::vector<std::string>{dir.file("linked.mp3")}));
 }
 
 TEST(SongNamesToPlaylistLines, SkipsNamesThatCannotBeLines)

@@ -7,16 +7,21 @@
 #include "skins/SkinUnit.h"
 #include "skins/SkinnedWindows.h"
 #include "tags/dialog/TAGDialog.h"
+#include "cdinfo/dialogs/FreeDBInterface.h"
+#include "cdinfo/dialogs/freedbMatchesDialog.h"
 #include "cdinfo/dialogs/freedbSubmitToServer.h"
 
 #include "../cdinfo/FakeDrive.h"
+#include "LoopbackServer.h"
 #include "MessageRecorder.h"
 #include "TempDir.h"
+#include "WhenShown.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeySequence>
 #include <QListView>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -28,6 +33,7 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 
@@ -391,6 +397,88 @@ TEST_F(PlayListEditorTest, ARightDragMovesOnlyTheEntryItPressed)
     }
 }
 
+// Entries selected with left clicks, then a right click on one of them: it stays where it is,
+// selected, "File Info" shows it and Delete removes every selected entry.
+TEST_F(PlayListEditorTest, ARightClickOnASelectedEntryKeepsTheSelection)
+{
+    const struct {
+        const char* what;
+        std::vector<int> clicked;  // left clicks, the later ones with Ctrl
+        int right;                 // the entry right-clicked
+    } cases[] = {
+        {"one entry", {1}, 1},
+        {"the second of two", {1, 3}, 3},
+        {"the first of two", {1, 3}, 1},
+        {"the last entry", {4}, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        list->Clear();
+        for (int i = 0; i < 5; ++i)
+            list->AddItem(MakePlaylistLine(TaggedMp3(home, "song" + std::to_string(i) + ".mp3", "Title", "Artist")));
+        TotalPlayListFiles = 5;
+        QApplication::processEvents();
+        const std::vector<std::string> lines = list->Items();
+        for (std::size_t i = 0; i < c.clicked.size(); ++i)
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, i == 0 ? Qt::NoModifier : Qt::ControlModifier,
+                              EntryCentre(c.clicked[i]));
+        QTest::mousePress(list->viewport(), Qt::RightButton, {}, EntryCentre(c.right));
+        QTest::mouseRelease(list->viewport(), Qt::RightButton, {}, EntryCentre(c.right));
+        EXPECT_EQ(list->Items(), lines);
+        EXPECT_EQ(SelectedIndexes(), c.clicked);
+        TPopupMenu& menu = *editor->ClickFilePopupMenu;
+        ASSERT_TRUE(menu.isVisible());
+        TAGDialogForm->FileInfoEntry.clear();
+        QTimer::singleShot(0, [] { TAGDialogForm->close(); });
+        QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(&menu.Item("FileInformation1")).center());
+        EXPECT_EQ(TAGDialogForm->FileInfoEntry, lines[std::size_t(c.right)]);
+        EXPECT_EQ(SelectedIndexes(), c.clicked);
+        QTest::keyClick(list, Qt::Key_Delete);
+        std::vector<std::string> left;
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (std::find(c.clicked.begin(), c.clicked.end(), int(i)) == c.clicked.end())
+                left.push_back(lines[i]);
+        EXPECT_EQ(list->Items(), left);
+    }
+}
+
+// Keys on a selected entry: Delete removes, Return and Enter play, with any modifier; the
+// full stop, whose Qt code is Delete's virtual-key code, and every other key neither.
+TEST_F(PlayListEditorTest, OnlyDeleteRemovesAndOnlyReturnPlays)
+{
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool removes, plays;
+    } cases[] = {
+        {Qt::Key_Delete, Qt::NoModifier, true, false},
+        {Qt::Key_Delete, Qt::KeypadModifier, true, false},  // the keypad's Del with Num Lock off
+        {Qt::Key_Delete, Qt::ShiftModifier | Qt::ControlModifier, true, false},
+        {Qt::Key_Return, Qt::NoModifier, false, true},
+        {Qt::Key_Enter, Qt::KeypadModifier, false, true},
+        {Qt::Key_Return, Qt::AltModifier, false, true},
+        {Qt::Key_Period, Qt::NoModifier, false, false},
+        {Qt::Key_Period, Qt::KeypadModifier, false, false},
+        {Qt::Key_Greater, Qt::ShiftModifier, false, false},
+        {Qt::Key_Period, Qt::ControlModifier, false, false},
+        {Qt::Key_M, Qt::NoModifier, false, false},
+        {Qt::Key_F5, Qt::NoModifier, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QKeySequence(c.key | c.modifiers).toString().toStdString());
+        Fill(4);
+        CurrentSongIndex = 0;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, EntryCentre(2));
+        std::vector<std::string> expected = list->Items();
+        if (c.removes)
+            expected.erase(expected.begin() + 2);
+        QTest::keyClick(list, c.key, c.modifiers);
+        EXPECT_EQ(list->Items(), expected);
+        EXPECT_EQ(TotalPlayListFiles, list->Count());
+        EXPECT_EQ(CurrentSongIndex, c.plays ? 2 : 0);
+    }
+}
+
 TEST_F(PlayListEditorTest, PlayWithNothingSelectedLeavesNoEntryCurrent)
 {
     editor->PlayListDisplayOptions = {doSongArtistTitle};
@@ -440,7 +528,8 @@ TEST_F(PlayListEditorTest, FileInfoOnTheFocusedEntryRefreshesItAfterOK)
 
 TEST_F(PlayListEditorTest, PlaylistFilesRoundTrip)
 {
-    // A file of another program: LF line ends, Windows-1252 text, a last line without an end.
+    // A file of another program: LF line ends, a Latin-1 file name, a last line without an end.
+    // The name is kept byte for byte and shown in Windows-1252.
     const std::string other = home.write("other.m3u", "first\n;PL_SONGPATH_ID=/m/caf\xE9.mp3\n\nlast");
     Fill(3);
     CurrentSongIndex = 7;
@@ -448,7 +537,8 @@ TEST_F(PlayListEditorTest, PlaylistFilesRoundTrip)
     Click(Control("PLMenu5Button3"));
     EXPECT_EQ(dialogs.requests.at(0).Title, "Load PlayList");
     EXPECT_EQ(dialogs.requests.at(0).Filter, "PLS PlayList|*.pls|M3U PlayList|*.m3u");
-    EXPECT_EQ(list->Items(), (std::vector<std::string>{"first", ";PL_SONGPATH_ID=/m/caf\xC3\xA9.mp3", "", "last"}));
+    EXPECT_EQ(list->Items(), (std::vector<std::string>{"first", ";PL_SONGPATH_ID=/m/caf\xE9.mp3", "", "last"}));
+    EXPECT_EQ(list->item(1)->text(), QString::fromUtf8(";PL_SONGPATH_ID=/m/caf\xC3\xA9.mp3"));
     EXPECT_EQ(TotalPlayListFiles, 4);
     EXPECT_EQ(CurrentSongIndex, 7);
     EXPECT_TRUE(TextWindowShows("Total Files:4"));
@@ -457,7 +547,7 @@ TEST_F(PlayListEditorTest, PlaylistFilesRoundTrip)
     dialogs.answers = {{saved}};
     Click(Control("PLMenu5Button2"));
     EXPECT_EQ(dialogs.requests.at(1).Title, "Save PlayList");
-    EXPECT_EQ(ReadAll(saved), "first\r\n;PL_SONGPATH_ID=/m/caf\xC3\xA9.mp3\r\n\r\nlast\r\n");
+    EXPECT_EQ(ReadAll(saved), "first\r\n;PL_SONGPATH_ID=/m/caf\xE9.mp3\r\n\r\nlast\r\n");
 
     // Cancelled dialogs change nothing; a missing file loads as an empty playlist.
     Click(Control("PLMenu5Button3"));
@@ -664,10 +754,10 @@ TEST_F(PlayListEditorTest, AListThatGetsShorterIsNeverLeftScrolledPastItsEnd)
         QApplication::processEvents();
         const int top = list->TopIndex();
         EXPECT_LE(top, c.last);
-        if (list->Count() > 0)  // the last entry shows whole
+        if (list->Count() > 0) {  // the last entry shows whole, the top one from its first row
             EXPECT_LE(list->visualItemRect(list->item(list->Count() - 1)).bottom(), list->viewport()->height());
-        if (list->Count() > 0)
             EXPECT_EQ(list->visualItemRect(list->item(top)).top(), 0);
+        }
         EXPECT_EQ(editor->PLScrollButton->Top() == editor->PLScrollImage->Top(), top == 0);
     }
 
@@ -797,18 +887,19 @@ TEST_F(PlayListEditorTest, AddingAFolderGroupsByMask)
     std::vector<std::string> paths;
     for (const std::string& line : list->Items())
         paths.push_back(GetSongPath(line));
-    EXPECT_EQ(paths, (std::vector<std::string>{folder + "/b.mp3", folder + "/x.mp3", folder + "/c.wav",
-                                               folder + "/a.ogg", folder + "/tune.xm"}));
-    EXPECT_EQ(TotalPlayListFiles, 5);
+    EXPECT_EQ(paths, (std::vector<std::string>{folder + "/b.mp3", folder + "/c.wav", folder + "/a.ogg",
+                                               folder + "/tune.xm"}))
+        << "a folder named x.mp3 is no song";
+    EXPECT_EQ(TotalPlayListFiles, 4);
     EXPECT_EQ(DeckForm->SongsFolder, folder);
 
     const std::string empty = home.file("empty");
     std::filesystem::create_directory(empty);
     dialogs.answers = {{empty}};
     Click(Control("PLMenu1Button2"));
-    EXPECT_EQ(list->Count(), 5);
+    EXPECT_EQ(list->Count(), 4);
     EXPECT_EQ(DeckForm->SongsFolder, empty);
-    EXPECT_TRUE(TextWindowShows("Total Files:5"));
+    EXPECT_TRUE(TextWindowShows("Total Files:4"));
 }
 
 TEST_F(PlayListEditorTest, TitleBarFramesFollowActivationAndTheBarDragsTheWindow)
@@ -1008,7 +1099,8 @@ public:
     QStringList Listed(int count) const
     {
         QStringList names;
-        QTest::qWaitFor([&] { return Files().model()->rowCount(Files().rootIndex()) == count; }, 5000);
+        // A dialog that lists fewer names fails the caller's comparison.
+        static_cast<void>(QTest::qWaitFor([&] { return Files().model()->rowCount(Files().rootIndex()) == count; }, 5000));
         for (int row = 0; row < Files().model()->rowCount(Files().rootIndex()); ++row)
             names << Files().model()->index(row, 0, Files().rootIndex()).data().toString();
         names.sort();
@@ -1034,6 +1126,11 @@ public:
                                                              Qt::DisplayRole, name, 1, Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1) << name.toStdString();
         QTest::mouseClick(Files().viewport(), Qt::LeftButton, modifiers, Files().visualRect(found[0]).center());
+    }
+    void OpenFolder(const QString& name) const
+    {
+        ClickFile(name);
+        QTest::keyClick(&Files(), Qt::Key_Return);
     }
     void ClickAccept() const
     {
@@ -1165,6 +1262,145 @@ TEST_F(PlayListCDTest, FileInfoOnACDEntryOpensTheSubmissionDialog)
     list->SetItemIndex(1);  // a drive that is not there
     Messages().Expect("Quorvel Audio Player v1.3", "Please Select a CD Track");
     Click(Control("PLMenu4Button2"));
+}
+
+// Qt lists no name that is not UTF-8: the add dialogs show a Latin-1 song and folder by their
+// Windows-1252 letters, and what is chosen is added byte for byte. The links that stand for them
+// go with the dialog, and the folders they name stay whole.
+TEST_F(PlayListEditorTest, Latin1NamesAreListedInTheAddDialogsAndAddedByteForByte)
+{
+    SetDialogService(nullptr);  // Qt's own dialogs
+    std::filesystem::create_directory(home.file("tmp"));
+    ::setenv("TMPDIR", home.file("tmp").c_str(), 1);
+    const QtSettingsFolder settings(home.path());
+    const std::string songs = home.file("Songs"), folder = songs + "/Alt\xE9";
+    home.write("Songs/Caf\xE9.wav", "RIFF");
+    home.write("Songs/Plain.wav", "RIFF");
+    home.write("Songs/Alt\xE9/Take.wav", "RIFF");
+    list->Clear();
+    TotalPlayListFiles = 0;
+    DeckForm->SongsFolder = songs;
+
+    FileDialogDriver addFiles([](FileDialogDriver& d) {
+        EXPECT_EQ(d.Listed(3), (QStringList{QString::fromUtf8("Alt\xC3\xA9"), QString::fromUtf8("Caf\xC3\xA9.wav"),
+                                            "Plain.wav"}));
+        d.ClickFile(QString::fromUtf8("Caf\xC3\xA9.wav"));
+        d.ClickAccept();
+    });
+    Click(Control("PLMenu1Button3"));
+    ASSERT_TRUE(addFiles.driven);
+    EXPECT_EQ(list->Items(), std::vector<std::string>{MakePlaylistLine(songs + "/Caf\xE9.wav")});
+
+    // Into the Latin-1 folder, which the next dialog starts in.
+    FileDialogDriver inFolder([](FileDialogDriver& d) {
+        d.Listed(3);
+        d.OpenFolder(QString::fromUtf8("Alt\xC3\xA9"));
+        EXPECT_EQ(d.Listed(1), QStringList{"Take.wav"});
+        d.ClickFile("Take.wav");
+        d.ClickAccept();
+    });
+    Click(Control("PLMenu1Button3"));
+    ASSERT_TRUE(inFolder.driven);
+    ASSERT_EQ(list->Count(), 2);
+    EXPECT_EQ(list->Item(1), MakePlaylistLine(folder + "/Take.wav"));
+    EXPECT_EQ(DeckForm->SongsFolder, folder);
+    FileDialogDriver again([](FileDialogDriver& d) {
+        EXPECT_EQ(d.Listed(1), QStringList{"Take.wav"});
+        QTest::keyClick(&d.Files(), Qt::Key_Escape);
+    });
+    Click(Control("PLMenu1Button3"));
+    ASSERT_TRUE(again.driven);
+
+    // The folder dialog takes the Latin-1 folder as it is.
+    DeckForm->SongsFolder = songs;
+    FileDialogDriver addDir([](FileDialogDriver& d) {
+        EXPECT_EQ(d.Listed(1), QStringList{QString::fromUtf8("Alt\xC3\xA9")});
+        d.ClickFile(QString::fromUtf8("Alt\xC3\xA9"));
+        d.ClickAccept();
+    });
+    Click(Control("PLMenu1Button2"));
+    ASSERT_TRUE(addDir.driven);
+    EXPECT_EQ(DeckForm->SongsFolder, folder);
+    EXPECT_EQ(list->Count(), 3);
+
+    EXPECT_TRUE(std::filesystem::is_empty(home.file("tmp")));
+    for (const std::string& file : {songs + "/Caf\xE9.wav", songs + "/Plain.wav", folder + "/Take.wav"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(file)) << file;
+    EXPECT_EQ(ReadAll(home.file("QtProject.conf")).find("quorvel-names"), std::string::npos);
+    ::unsetenv("TMPDIR");
+}
+
+// A freedb server on 127.0.0.1 that holds its answer to the disc in /dev/sr0 and knows the one in
+// /dev/sr1. A drop of /dev/sr0's track waits in the lookup dialog's search; meanwhile the track of
+// /dev/sr1 is dropped. Cancel ends the first add at once; then /dev/sr1 gets its lookup, and its
+// entry takes the disc's titles.
+TEST_F(PlayListCDTest, CancelEndsAWaitingLookUpAtOnceAndADiscDroppedMeanwhileIsLookedUpAfter)
+{
+    transport.Drives["/dev/sr1"] = {.Inquiry = "FAKE    CDROM", .Disc = TwoTrackDisc()};
+    const std::string entry =
+        "210 jazz 0c016602 CD database entry follows (until terminating `.')\r\n"
+        "# xmcd\r\n# Track frame offsets:\r\n#\t150\r\n#\t14280\r\n# Disc length: 360 seconds\r\n# Revision: 3\r\n"
+        "DISCID=0c016602\r\nDTITLE=The Artist / The Title\r\nDYEAR=1999\r\nTTITLE0=One\r\nTTITLE1=Two\r\n"
+        "EXTD=\r\nEXTT0=\r\nEXTT1=\r\nPLAYORDER=\r\n.\r\n";
+    TLoopbackServer server([&](const TLoopbackRequest& request) -> std::optional<std::string> {
+        const auto asks = [&](const char* command) { return request.RequestLine.find(command) != std::string::npos; };
+        if (asks("cmd=cddb+query+0c016602+"))
+            return TLoopbackServer::Reply(200, "200 jazz 0c016602 The Artist / The Title\r\n");
+        if (asks("cmd=cddb+read+jazz+0c016602&"))
+            return TLoopbackServer::Reply(200, entry);
+        return std::nullopt;
+    });
+    std::filesystem::create_directory(home.file("LocalCDDatabase"));  // the entry read is parsed by the library
+    std::filesystem::copy_file(std::string(QUORVEL_PROGRAM_DIR) + "/LocalCDDatabase/LocalCDDB.so",
+                               home.file("LocalCDDatabase/LocalCDDB.so"));
+    TCddb& cddb = *FreeDBInterfaceForm->freedb;
+    cddb.UseProgramLocalCDDB();
+    cddb.ServerAddr = server.Address();
+    cddb.HttpClient.TimeoutMs = 3000;  // what the first add would wait without the cancel
+    DeckForm->UseFreedb = true;
+    list->Clear();
+    TotalPlayListFiles = 0;
+    // Whatever stays open is closed, failing the test.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] {
+        ADD_FAILURE() << "a dialog stayed open";
+        freedbMatchesDialogForm->close();
+        FreeDBInterfaceForm->close();
+    });
+    guard.start(8000);
+    const auto click = [](TButton* button) { QTest::mouseClick(button->Widget(), Qt::LeftButton); };
+
+    std::chrono::steady_clock::time_point cancelled;
+    WhenShown(FreeDBInterfaceForm, [&] {
+        QTimer::singleShot(200, FreeDBInterfaceForm, [&] {
+            EXPECT_TRUE(cddb.HttpClient.Busy());
+            DeckForm->DragFunc({"/dev/sr1/Track01.cda"});
+            EXPECT_EQ(list->Count(), 1);
+            // The next showing is the second disc's.
+            WhenShown(FreeDBInterfaceForm, [&] {
+                EXPECT_EQ(cddb.CDInfo.DiscID, "0c016602");
+                click(FreeDBInterfaceForm->Button1);
+            });
+            WhenShown(freedbMatchesDialogForm, [&] { click(freedbMatchesDialogForm->Button1); });
+            cancelled = std::chrono::steady_clock::now();
+            click(FreeDBInterfaceForm->Button2);
+        });
+        click(FreeDBInterfaceForm->Button1);
+    });
+    DeckForm->DragFunc({"/dev/sr0/Track02.cda"});
+    EXPECT_LT(std::chrono::steady_clock::now() - cancelled, std::chrono::seconds(1));
+    ASSERT_EQ(list->Count(), 2);
+    EXPECT_EQ(list->Item(1), MakePlaylistLine("/dev/sr0/Track02.cda"));
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return GetSongTitle(list->Item(0)) == "One"; }, 6000));
+    EXPECT_EQ(GetSongArtist(list->Item(0)), "The Artist");
+    EXPECT_EQ(GetSongPath(list->Item(0)), "/dev/sr1/Track01.cda");
+    EXPECT_EQ(list->Item(1), MakePlaylistLine("/dev/sr0/Track02.cda"));
+    EXPECT_EQ(TotalPlayListFiles, 2);
+    const std::vector<TLoopbackRequest> requests = server.Requests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_NE(requests[2].RequestLine.find("cmd=cddb+read+jazz+0c016602&"), std::string::npos);
 }
 
 // A folder whose name holds a line break, chosen in the add-folder dialog, becomes the folder of

@@ -1,6 +1,6 @@
 // A DSP plug-in for the host's tests: three modules that record the host's calls (module 2's
 // Init fails), or records that the host must refuse (PROBE_VARIANT). Variant 4's ModifySamples
-// never returns.
+// never returns; variant 5's always faults.
 #include "plugins/WinAmpDSPPlugin_API.h"
 
 #include "ProbeFault.h"
@@ -69,7 +69,8 @@ DSPPluginHeader Header{0x123, "DSP Probe", GetModule};
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) TDSPProbeState* ProbeState() { return &State; }
+// One signature for both probes: the fixture calls it through void* (*)().
+extern "C" __attribute__((visibility("default"))) void* ProbeState() { return &State; }
 
 #if PROBE_VARIANT != 30  // 30: no export
 extern "C" __attribute__((visibility("default"))) DSPPluginHeader* winampDSPGetHeader2()
@@ -77,6 +78,9 @@ extern "C" __attribute__((visibility("default"))) DSPPluginHeader* winampDSPGetH
     std::memset(Unterminated, 'A', sizeof Unterminated);
 #if PROBE_VARIANT == 4
     State.Hold = true;
+#elif PROBE_VARIANT == 5
+    State.FaultSignal = SIGSEGV;
+    State.FaultCalls = 1 << 30;
 #endif
     const char* names[] = {"Half", "Half Again", "Refusing"};
     for (int i = 0; i < 3; ++i)

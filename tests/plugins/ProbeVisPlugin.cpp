@@ -88,7 +88,8 @@ VisPluginInfo Info{1, nullptr, 3, Initialize, Render, nullptr, nullptr, nullptr,
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) TVisProbeState* ProbeState() { return &State; }
+// One signature for both probes: the fixture calls it through void* (*)().
+extern "C" __attribute__((visibility("default"))) void* ProbeState() { return &State; }
 
 #if PROBE_VARIANT == 20  // no record at all
 extern "C" __attribute__((visibility("default"))) VisPluginInfo* QueryModule() { return nullptr; }

@@ -394,39 +394,54 @@ TEST_P(VisHostFaults, AFaultingFrameIsDroppedAndTenInARowStopThePlugin)
 INSTANTIATE_TEST_SUITE_P(Signals, VisHostFaults, testing::Values(SIGSEGV, SIGBUS, SIGFPE, SIGILL),
                          [](const testing::TestParamInfo<int>& info) { return std::string(sigabbrev_np(info.param)); });
 
-// A Render that does not return: the stop gives up after about two seconds and leaves the
-// thread inside, with the library loaded, and asks no settings of the busy plug-in.
-TEST_F(VisHost, StoppingAPluginWhoseRenderDoesNotReturnGivesUpInBoundedTime)
+// A Render that does not return: after PluginCallLimit the plug-in is given up, by a stop that
+// waits until then or, with no stop, by the host itself while the GUI thread goes on. The thread
+// is left inside, with the library loaded, no settings are asked of the busy plug-in, and one
+// message names it.
+TEST_F(VisHost, APluginWhoseRenderDoesNotReturnIsGivenUpInBoundedTimeWithOneMessage)
 {
-    CurrentVisPluginPath = folders.AddProbe("VisPlugins", "vis_probe.svp", "vis_stuck.svp");
-    // The test's own handle would keep the library loaded: it holds one only until the host has its own.
-    void* handle = ::dlopen(CurrentVisPluginPath.c_str(), RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(handle, nullptr);
-    auto& probe = *reinterpret_cast<TVisProbeState* (*)()>(::dlsym(handle, "ProbeState"))();
-    probe.Hold = true;
-    StartVisPlugin();
-    ::dlclose(handle);
-    while (!probe.InRender)
-        std::this_thread::yield();
+    const struct {
+        const char* file;
+        bool stop;
+    } cases[] = {{"vis_stuck.svp", true}, {"vis_stuck_unstopped.svp", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        CurrentVisPluginPath = folders.AddProbe("VisPlugins", "vis_probe.svp", c.file);
+        // The test's own handle would keep the library loaded: it holds one only until the host has its own.
+        void* handle = ::dlopen(CurrentVisPluginPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(handle, nullptr);
+        auto& probe = *reinterpret_cast<TVisProbeState* (*)()>(::dlsym(handle, "ProbeState"))();
+        probe.Hold = true;
+        StartVisPlugin();
+        ::dlclose(handle);
+        while (!probe.InRender)
+            std::this_thread::yield();
 
-    const auto start = std::chrono::steady_clock::now();
-    Stop();
-    const auto waited = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(waited, std::chrono::milliseconds(1900));
-    EXPECT_LT(waited, std::chrono::milliseconds(4000));
-    EXPECT_FALSE(VisPluginRunning());
-    EXPECT_EQ(CurrentVisPluginInfo, nullptr);
-    EXPECT_TRUE(probe.SavedTo.empty());
-    void* loaded = ::dlopen(CurrentVisPluginPath.c_str(), RTLD_NOW | RTLD_NOLOAD);
-    EXPECT_NE(loaded, nullptr) << "unloaded while its code runs";
+        const auto start = std::chrono::steady_clock::now();
+        Messages().Expect(ApplicationTitle(), CurrentVisPluginPath + " did not respond and was stopped.");
+        if (c.stop)
+            Stop();
+        else
+            while (VisPluginRunning() && std::chrono::steady_clock::now() - start < std::chrono::seconds(4))
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        const auto waited = std::chrono::steady_clock::now() - start;
+        EXPECT_GE(waited, PluginCallLimit - std::chrono::milliseconds(100));
+        EXPECT_LT(waited, PluginCallLimit + std::chrono::seconds(1));
+        EXPECT_FALSE(VisPluginRunning());
+        EXPECT_EQ(CurrentVisPluginInfo, nullptr);
+        EXPECT_TRUE(probe.SavedTo.empty());
+        void* loaded = ::dlopen(CurrentVisPluginPath.c_str(), RTLD_NOW | RTLD_NOLOAD);
+        EXPECT_NE(loaded, nullptr) << "unloaded while its code runs";
 
-    // Let go, the thread left behind ends by itself and draws nothing.
-    probe.Hold = false;
-    RunUntil([&] { return probe.Renders >= 1 && !probe.InRender; });
-    QCoreApplication::processEvents();
-    EXPECT_EQ(canvas.Pixel(0, 0), clWhite);
-    if (loaded)
-        ::dlclose(loaded);
+        // Let go, the thread left behind ends by itself and draws nothing.
+        probe.Hold = false;
+        RunUntil([&] { return probe.Renders >= 1 && !probe.InRender; });
+        QCoreApplication::processEvents();
+        EXPECT_EQ(canvas.Pixel(0, 0), clWhite);
+        Messages().VerifyAndClear();
+        if (loaded)
+            ::dlclose(loaded);
+    }
 }
 
 // Runs the calling thread's file access as an unprivileged user while it lives, so that file

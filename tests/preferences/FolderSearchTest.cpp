@@ -57,4 +57,28 @@ TEST_F(FolderSearch, AMissingFolderAddsNothing)
     EXPECT_TRUE(list.empty());
 }
 
+// Two folders searched as one, the first one's entries hiding the second one's of the same
+// place whatever its letter case: what the folder itself holds first, then its sub-folders',
+// each in name order.
+TEST_F(FolderSearch, TwoFoldersAsOneTheFirstHidingTheSecond)
+{
+    dir.write("Shipped/a.svp", "");
+    dir.write("Shipped/B.SVP", "");
+    dir.write("Shipped/default/Spectrum.svp", "");
+    dir.write("Shipped/Sub/C.svp", "");
+    dir.write("Shipped/sub-2/e.svp", "");
+    std::vector<std::string> list{"kept"};
+    const TFolderSearch search = [](const std::string& folder, std::vector<std::string>& found) {
+        FindFilesInFolderAndSubfolders(folder, "*.svp", found);
+    };
+    SearchFolders({Root(), dir.file("Shipped")}, search, list);
+    const std::string s = dir.file("Shipped");
+    EXPECT_EQ(list, (std::vector<std::string>{"kept", Root() + "/A.SVP", Root() + "/b.svp", s + "/default/Spectrum.svp",
+                                              Root() + "/sub/c.svp", s + "/sub-2/e.svp"}));
+    list.clear();
+    SearchFolders({s, Root()}, ListSubfolders, list);
+    EXPECT_EQ(list, (std::vector<std::string>{s + "/B.SVP", s + "/Sub", s + "/a.svp", s + "/default",
+                                              Root() + "/plain.svp.txt", Root() + "/readme.txt", s + "/sub-2"}));
+}
+
 } // namespace

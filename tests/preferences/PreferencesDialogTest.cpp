@@ -447,12 +447,14 @@ TEST_F(PreferencesDialog, EveryCaptionFitsItsControl)
                                 dialog->TabSheet9, dialog->TabSheet8}) {
             dialog->PageControl1->SetActivePage(page);
             for (const QLabel* label : form->findChildren<QLabel*>())
-                if (label->isVisible() && !label->wordWrap() && !label->text().isEmpty())
+                if (label->isVisible() && !label->wordWrap() && !label->text().isEmpty()) {
                     EXPECT_LE(label->sizeHint().width(), label->width()) << label->text().toStdString();
+                }
             for (const QAbstractButton* button : form->findChildren<QAbstractButton*>())
-                if (button->isVisible() && !button->text().isEmpty())
+                if (button->isVisible() && !button->text().isEmpty()) {
                     EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()) + 8, button->width())
                         << button->text().toStdString();
+                }
         }
         form->hide();
     }

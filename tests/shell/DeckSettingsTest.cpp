@@ -38,22 +38,25 @@ protected:
 } // namespace
 
 // The folders default to the shipped ones: the program folder's own when it holds them, else
-// those beside the executable.
+// those beside the executable; so does the visualisation plug-in, by its own name.
 TEST_F(DeckSettings, DefaultFileLineByLine)
 {
-    for (const bool ownFolders : {false, true}) {
-        if (ownFolders)
+    for (const int own : {0, 1, 2}) {  // nothing of its own, its own folders, its own plug-in too
+        if (own == 1)
             for (const char* folder : {"skins", "VisPlugins", "DSPPlugins"})
                 std::filesystem::create_directory(home.file(folder));
-        const std::string p = (ownFolders ? home.path() : ExecutableFolder()) + "/";
+        if (own == 2)
+            home.write("VisPlugins/default/SoniqueVisTemplates.svp", "");
+        const std::string p = (own > 0 ? home.path() : ExecutableFolder()) + "/";
+        const std::string v = (own > 1 ? home.path() : ExecutableFolder()) + "/";
         const std::vector<std::string> expected = {
             "[Deck Variables]", "[Skin To Load On StartUp]", p + "skins", "Default", home.path(), "False", "True",
             "100", "170", "[Deck Buttons Positions]", "50", "50", "78", "500", "False", "False", "0", "0", "0",
             "[EQ Variables]", "True", "400", "170", "[EQ Buttons Positions]", "50", "50", "50", "50", "50", "50", "50",
             "50", "50", "50", "50", "3", "True", "False", "False", "[PL Variables]", "True", "100", "300", "300", "130",
             "[doSongArtistTitle]", "[External Visuals Variables]", "400", "300", "300", "130",
-            p + "VisPlugins/default/SoniqueVisTemplates.svp", p + "DSPPlugins/ ", "False"};
-        EXPECT_EQ(DefaultLines(), expected) << ownFolders;
+            v + "VisPlugins/default/SoniqueVisTemplates.svp", p + "DSPPlugins/ ", "False"};
+        EXPECT_EQ(DefaultLines(), expected) << own;
     }
 }
 
@@ -165,4 +168,24 @@ TEST_F(DeckSettings, AValueWithALineBreakKeepsTheFieldAndTheFileItsLines)
             EXPECT_NO_THROW(read.GetSavedSettingsINIStrings());
         }
     }
+}
+
+// A file written by another install, or before the program folder moved: its skins folder and
+// plug-in files name this install's; a place of the user's own is kept.
+TEST_F(DeckSettings, PathsIntoAnotherInstallReadAsThisInstalls)
+{
+    const std::string mine = home.write("Mine/dsp_mine.so", "");
+    TDeckSettingsBlock b;
+    b.SettingsList = DefaultLines();
+    b.SettingsList[2] = "/opt/old quorvel/skins";
+    b.SettingsList[51] = "/opt/old quorvel/VisPlugins/default/SoniqueVisTemplates.svp";
+    b.SettingsList[52] = "/opt/old quorvel/DSPPlugins/ ";
+    b.GetSavedSettingsINIStrings();
+    b.SetSavedSettingsINIStrings();
+    EXPECT_EQ(b.SettingsList, DefaultLines());
+    b.SettingsList[2] = home.path();
+    b.SettingsList[52] = mine;
+    b.GetSavedSettingsINIStrings();
+    EXPECT_EQ(b.SavedSkinsFolder, home.path());
+    EXPECT_EQ(b.SavedDSPPluginFile, mine);
 }

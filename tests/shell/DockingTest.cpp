@@ -225,8 +225,9 @@ TEST_F(Docking, ChainsMovedWithTheDeck)
         EXPECT_EQ(Place(*eq) != eqAt, c.eqMoves) << c.what;
         EXPECT_EQ(Place(*pl) != plAt, c.plMoves) << c.what;
         EXPECT_EQ(Place(*vis) != visAt, c.visMoves) << c.what;
-        if (c.eqMoves)
+        if (c.eqMoves) {
             EXPECT_EQ(eq->Left(), std::stoi(eqAt) + 7) << c.what;
+        }
     }
 }
 

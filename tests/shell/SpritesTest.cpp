@@ -72,8 +72,9 @@ TEST(Sprites, APartOfTheRectangleOutsideTheSheetIsLeftOut)
             EXPECT_EQ(picture.Width(), c.Width);
             EXPECT_EQ(picture.Height(), c.Height);
             EXPECT_EQ(picture.Empty(), c.Width == 0);
-            if (!picture.Empty())
+            if (!picture.Empty()) {
                 EXPECT_EQ(picture.Canvas().Pixel(1, 1), At(c.X + 1, c.Y + 1));
+            }
         }
         // Drawn on a canvas, which keeps no background, the missing part is black as before.
         TBitmap target(6, 5);

@@ -111,8 +111,9 @@ TEST(KilledWrite, AKillInsideOrBetweenTheWritesLeavesTheOldTagOrTheNew)
         }
         std::printf("%s: 40 kills, %d inside a write, %d left the file half-written\n", w.name, cut, torn);
         EXPECT_GT(cut, 0) << w.name << ": no kill came inside a write";
-        if (cycle.Writes[0] > 0)
+        if (cycle.Writes[0] > 0) {
             EXPECT_GT(torn, 0) << w.name << ": no kill left the file itself half-written";
+        }
         // The next write removes what a kill left.
         const bool toSecond = ReadAll(file) == first;
         ASSERT_TRUE(w.write(file, toSecond ? 1 : 0)) << w.name;

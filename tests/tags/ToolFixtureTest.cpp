@@ -189,9 +189,10 @@ TEST(ToolFixtures, ID3v2CommentsAndFallbacksAsOtherTaggersShowThem)
         EXPECT_EQ(after.at("frame:COMM:iTunNORM:eng"), before.at("frame:COMM:iTunNORM:eng")) << command;
         // id3lib reads no version 2.4 tag.
         for (const char* backEnd : {"id3lib", "taglib"})
-            if (std::string(backEnd) == "taglib" || after.at("version") == "2.3")
+            if (std::string(backEnd) == "taglib" || after.at("version") == "2.3") {
                 EXPECT_EQ(Capture(Kid3(dir, backEnd, "-c 'get comment' " + Quote(file))), "Neu/AC\n")
                     << command << " read by kid3-cli with " << backEnd;
+            }
     }
 }
 

@@ -8,6 +8,8 @@
 #include "platform/TextFile.h"
 #include "playlist/PlaylistLine.h"
 
+#include <utility>
+
 TFreeDBInterfaceForm* FreeDBInterfaceForm = nullptr;
 
 std::string CDDrive;
@@ -95,6 +97,23 @@ std::string SettingValue(const std::vector<std::string>& lines, const std::strin
             return line.substr(key.size() + 1);
     return fallback;
 }
+
+bool lookUpRunning = false;
+std::vector<std::function<void()>> afterLookUp;
+
+// Marks a lookup as running; the work deferred meanwhile is queued when it ends, also by an error.
+class TRunningLookUp {
+public:
+    TRunningLookUp() { lookUpRunning = true; }
+    ~TRunningLookUp()
+    {
+        lookUpRunning = false;
+        for (std::function<void()>& work : std::exchange(afterLookUp, {}))
+            QMetaObject::invokeMethod(FreeDBInterfaceForm, std::move(work), Qt::QueuedConnection);
+    }
+    TRunningLookUp(const TRunningLookUp&) = delete;
+    TRunningLookUp& operator=(const TRunningLookUp&) = delete;
+};
 
 } // namespace
 
@@ -188,6 +207,7 @@ void TFreeDBInterfaceForm::FormDestroy(QObject*)
 
 void TFreeDBInterfaceForm::FormHide(QObject*)
 {
+    freedb->HttpClient.Abort();  // a request still waiting ends with the dialog
     if (Trim(Edit4->Text()) != settings_.Email) {
         settings_.Email = Trim(Edit4->Text());
         if (!SaveFreeDBSettings(settings_))
@@ -412,6 +432,9 @@ void TFreeDBInterfaceForm::SaveLocal()
 
 bool GetCDInfo(const std::string& Drive, bool UseFreedb)
 {
+    if (lookUpRunning)
+        return false;
+    const TRunningLookUp running;
     TCddb& cddb = *FreeDBInterfaceForm->freedb;
     CDInfoRetrieved = false;
     CDDrive = Drive;
@@ -430,6 +453,16 @@ bool GetCDInfo(const std::string& Drive, bool UseFreedb)
             FreeDBInterfaceForm->ShowModal();
     }
     return CDReady;
+}
+
+bool CDLookUpRunning()
+{
+    return lookUpRunning;
+}
+
+void AfterCDLookUp(std::function<void()> Work)
+{
+    afterLookUp.push_back(std::move(Work));
 }
 
 bool ReadCDTrackCount(const std::string& Drive)

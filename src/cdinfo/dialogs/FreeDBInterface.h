@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,7 +31,13 @@ extern std::uint8_t NumberOfCDTracks;
 // Selects the drive (its root, as in a track's path) and reads its table of contents; then the
 // disc's information from the local database, else, with UseFreedb, through the lookup dialog.
 // The result is CDReady; CDInfoRetrieved tells whether artist and titles are known.
+// While a lookup runs (its dialog may wait for a server) another is refused: false, and the disc's
+// record left to the running one.
 bool GetCDInfo(const std::string& Drive, bool UseFreedb);
+// True while GetCDInfo runs.
+bool CDLookUpRunning();
+// Queues WORK to run once the running GetCDInfo has returned.
+void AfterCDLookUp(std::function<void()> Work);
 // True when the disc's table of contents was read; NumberOfCDTracks then holds its track count.
 bool ReadCDTrackCount(const std::string& Drive);
 // Index counts from 0.

@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     InitAllPresets();
     try {
-        LoadUserPresetsFromList(SplitLines(DecodeTextBytes(bytes)));
+        LoadUserPresetsFromList(SplitLines(bytes));
     } catch (const std::exception&) {
         InitAllPresets();
     }

@@ -132,7 +132,8 @@ DWORD CreateFileChannel(BOOL mem, const void* file, TDecoderFamily family)
 
 namespace {
 
-constexpr DWORD MinRate = 1000, MaxRate = 192000;
+// Channel rates the mixer plays: songs from 8 kHz to 192 kHz at half to twice their speed, and more.
+constexpr DWORD MinRate = 1000, MaxRate = 384000;
 constexpr QWORD BadLength = static_cast<QWORD>(-1);
 constexpr DWORD BadValue = static_cast<DWORD>(-1);
 

@@ -2,6 +2,7 @@
 
 #include "platform/Conversions.h"
 
+#include <algorithm>
 #include <atomic>
 #include <curl/curl.h>
 #include <dlfcn.h>
@@ -166,11 +167,11 @@ THttpCli::THttpCli(THttpDispatcher* dispatcher)
 
 THttpCli::~THttpCli()
 {
-    if (transfer_)
-        transfer_->Abort = true;
     self_.reset();
-    if (worker_.joinable())
-        worker_.join();
+    for (TWorker& worker : workers_) {
+        worker.Transfer->Abort = true;
+        worker.Thread.join();
+    }
 }
 
 THttpDispatcher& THttpCli::Dispatcher() const
@@ -202,29 +203,47 @@ bool THttpCli::Start(THttpMethod method)
     transfer->ConnectTimeoutMs = ConnectTimeoutMs;
     transfer->TimeoutMs = TimeoutMs;
     transfer->MaxBodySize = MaxBodySize;
-    if (worker_.joinable())
-        worker_.join();
     busy_ = true;
     reply_ = THttpReply{};
     transfer_ = transfer;
     std::weak_ptr<THttpCli*> self = self_;
     THttpDispatcher& dispatcher = Dispatcher();
-    worker_ = std::thread([transfer, self, &dispatcher] {
-        Perform(*transfer);
-        dispatcher.Post([transfer, self] {
-            if (const auto client = self.lock())
-                (*client)->Finish(*transfer);
-        });
-    });
+    workers_.push_back({transfer, std::thread([transfer, self, &dispatcher] {
+                            Perform(*transfer);
+                            dispatcher.Post([transfer, self] {
+                                if (const auto client = self.lock())
+                                    (*client)->Finish(*transfer);
+                            });
+                        })});
     return true;
 }
 
 void THttpCli::Finish(THttpTransfer& transfer)
 {
-    if (worker_.joinable())
-        worker_.join();
+    const auto worker = std::find_if(workers_.begin(), workers_.end(),
+                                     [&](const TWorker& w) { return w.Transfer.get() == &transfer; });
+    if (worker != workers_.end()) {
+        worker->Thread.join();
+        workers_.erase(worker);
+    }
+    if (&transfer != transfer_.get())
+        return;  // aborted: its end was raised then
     RcvdStream = std::move(transfer.Received);
-    reply_ = transfer.Reply;
+    End(transfer.Reply);
+}
+
+void THttpCli::Abort()
+{
+    if (!busy_)
+        return;
+    transfer_->Abort = true;
+    RcvdStream.clear();
+    End(THttpReply{false, 0, "the request was cancelled"});
+}
+
+void THttpCli::End(THttpReply reply)
+{
+    reply_ = std::move(reply);
     busy_ = false;
     transfer_.reset();
     if (OnRequestDone)

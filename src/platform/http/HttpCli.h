@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 enum class THttpMethod { Get, Post };
 
@@ -24,7 +25,7 @@ class THttpCli {
 public:
     // Without a dispatcher the client uses HttpDispatcher() at each request.
     explicit THttpCli(THttpDispatcher* dispatcher = nullptr);
-    // Aborts a running request and waits for its worker.
+    // Aborts a running request and waits for the workers.
     ~THttpCli();
     THttpCli(const THttpCli&) = delete;
     THttpCli& operator=(const THttpCli&) = delete;
@@ -48,19 +49,27 @@ public:
     // Start, then run the dispatcher until the request ends; true when it succeeded.
     bool Get();
     bool Post();
+    // Ends a running request at once as a failure; its worker stops on its own.
+    void Abort();
 
     bool Busy() const { return busy_; }
     const THttpReply& Reply() const { return reply_; }
 
 private:
+    struct TWorker {
+        std::shared_ptr<THttpTransfer> Transfer;
+        std::thread Thread;
+    };
+
     void Finish(THttpTransfer& transfer);
+    void End(THttpReply reply);
     bool Run(THttpMethod method);
     THttpDispatcher& Dispatcher() const;
 
     THttpDispatcher* dispatcher_;
     std::shared_ptr<THttpCli*> self_;
-    std::shared_ptr<THttpTransfer> transfer_;
-    std::thread worker_;
+    std::shared_ptr<THttpTransfer> transfer_;  // the running request
+    std::vector<TWorker> workers_;             // joined when their requests have ended
     bool busy_ = false;
     THttpReply reply_;
 };

@@ -52,18 +52,23 @@ bool PointInsideControl(int X, int Y, int Width, int Height)
     return X >= 0 && X <= Width && Y >= 0 && Y <= Height;
 }
 
-TShiftState ShiftOf(const QMouseEvent* event)
+TShiftState ShiftOf(Qt::KeyboardModifiers keys)
 {
     unsigned bits = 0;
-    const Qt::KeyboardModifiers keys = event->modifiers();
     if (keys & Qt::ShiftModifier) bits |= ssShift;
     if (keys & Qt::AltModifier) bits |= ssAlt;
     if (keys & Qt::ControlModifier) bits |= ssCtrl;
-    const Qt::MouseButtons buttons = event->buttons();
-    if (buttons & Qt::LeftButton) bits |= ssLeft;
-    if (buttons & Qt::RightButton) bits |= ssRight;
-    if (buttons & Qt::MiddleButton) bits |= ssMiddle;
     return TShiftState(bits);
+}
+
+TShiftState ShiftOf(const QMouseEvent* event)
+{
+    TShiftState shift = ShiftOf(event->modifiers());
+    const Qt::MouseButtons buttons = event->buttons();
+    if (buttons & Qt::LeftButton) shift = shift + ssLeft;
+    if (buttons & Qt::RightButton) shift = shift + ssRight;
+    if (buttons & Qt::MiddleButton) shift = shift + ssMiddle;
+    return shift;
 }
 
 void RunHandler(const std::function<void()>& handler)

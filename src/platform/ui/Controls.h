@@ -27,6 +27,8 @@ private:
     unsigned bits_ = 0;
 };
 
+// The shift state of the modifier keys held.
+TShiftState ShiftOf(Qt::KeyboardModifiers keys);
 // The window layer's view of a Qt mouse event: its button (IsButton: one the windows know),
 // and the shift state with the buttons held.
 bool IsButton(Qt::MouseButton button);

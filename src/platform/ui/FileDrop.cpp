@@ -45,6 +45,14 @@ private:
     TDropFilesEvent onDrop_;
 };
 
+// The path's bytes: a name that is not UTF-8 comes percent-encoded, which toLocalFile loses.
+std::string LocalPath(const QUrl& url)
+{
+    if (!url.host().isEmpty())
+        return url.toLocalFile().toStdString();
+    return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
+}
+
 } // namespace
 
 std::vector<std::string> DroppedFiles(const QMimeData* data)
@@ -54,7 +62,7 @@ std::vector<std::string> DroppedFiles(const QMimeData* data)
         return files;
     for (const QUrl& url : data->urls())
         if (url.isLocalFile() && !url.toLocalFile().isEmpty())
-            files.push_back(url.toLocalFile().toStdString());
+            files.push_back(LocalPath(url));
     return files;
 }
 

@@ -87,6 +87,8 @@ std::optional<std::uint64_t> BitmapFileExtent(const std::string& bytes)
 
 } // namespace
 
+QString DisplayString(const std::string& text) { return QString::fromStdString(DecodeTextBytes(text)); }
+
 QColor ColorToQColor(TColor color)
 {
     return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
@@ -318,7 +320,7 @@ void TCanvas::TextOut(int x, int y, const std::string& text)
     if (!Font.Name.empty())
         font.setFamily(QString::fromStdString(Font.Name));
     font.setPointSize(std::max(Font.Size, 1));
-    const QString qtext = QString::fromStdString(text);
+    const QString qtext = DisplayString(text);
     const QFontMetrics metrics(font, &image_);
     const QRect cell(x, y, metrics.horizontalAdvance(qtext), metrics.height());
     const QRect area = (cell | metrics.boundingRect(qtext).translated(x, y + metrics.ascent())) & image_.rect();

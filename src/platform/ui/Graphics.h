@@ -15,6 +15,8 @@ constexpr TColor clBlack = 0x000000;
 constexpr TColor clWhite = 0xFFFFFF;
 
 QColor ColorToQColor(TColor color);
+// Text as a widget shows it: UTF-8, or read as Windows-1252 where it is not (a file name).
+QString DisplayString(const std::string& text);
 TColor QRgbToColor(QRgb rgb);
 
 struct TRect {

@@ -52,28 +52,6 @@ private:
     TListBox* list_;
 };
 
-int KeyCode(const QKeyEvent* event)
-{
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return VK_RETURN;
-    case Qt::Key_Delete: return VK_DELETE;
-    default: return event->key();
-    }
-}
-
-TShiftState ShiftOf(Qt::KeyboardModifiers modifiers)
-{
-    unsigned bits = 0;
-    if (modifiers & Qt::ShiftModifier)
-        bits |= ssShift;
-    if (modifiers & Qt::AltModifier)
-        bits |= ssAlt;
-    if (modifiers & Qt::ControlModifier)
-        bits |= ssCtrl;
-    return TShiftState(bits);
-}
-
 } // namespace
 
 TListBox::TListBox(QWidget* parent) : QListWidget(parent)
@@ -160,21 +138,35 @@ void TListBox::SetTopIndex(int index)
     verticalScrollBar()->setValue(index);
 }
 
+namespace {
+
+// An entry keeps its text byte for byte (a file name need not be UTF-8) and shows it decoded.
+QListWidgetItem* NewItem(const std::string& text)
+{
+    auto* item = new QListWidgetItem(DisplayString(text));
+    item->setData(Qt::UserRole, QByteArray::fromStdString(text));
+    return item;
+}
+
+} // namespace
+
 std::string TListBox::Item(int index) const
 {
     const QListWidgetItem* it = item(index);
-    return it ? it->text().toStdString() : std::string();
+    return it ? it->data(Qt::UserRole).toByteArray().toStdString() : std::string();
 }
 
 void TListBox::SetItem(int index, const std::string& text)
 {
-    if (QListWidgetItem* it = item(index))
-        it->setText(QString::fromStdString(text));
+    if (QListWidgetItem* it = item(index)) {
+        it->setText(DisplayString(text));
+        it->setData(Qt::UserRole, QByteArray::fromStdString(text));
+    }
 }
 
-void TListBox::AddItem(const std::string& text) { addItem(QString::fromStdString(text)); }
+void TListBox::AddItem(const std::string& text) { addItem(NewItem(text)); }
 
-void TListBox::InsertItem(int index, const std::string& text) { insertItem(index, QString::fromStdString(text)); }
+void TListBox::InsertItem(int index, const std::string& text) { insertItem(index, NewItem(text)); }
 
 void TListBox::DeleteItem(int index) { delete takeItem(index); }
 
@@ -183,18 +175,17 @@ std::vector<std::string> TListBox::Items() const
     std::vector<std::string> lines;
     lines.reserve(static_cast<std::size_t>(count()));
     for (int i = 0; i < count(); ++i)
-        lines.push_back(item(i)->text().toStdString());
+        lines.push_back(Item(i));
     return lines;
 }
 
 void TListBox::SetItems(const std::vector<std::string>& lines)
 {
     clear();
-    QStringList texts;
-    texts.reserve(static_cast<int>(lines.size()));
+    setUpdatesEnabled(false);
     for (const std::string& line : lines)
-        texts.push_back(QString::fromStdString(line));
-    addItems(texts);
+        addItem(NewItem(line));
+    setUpdatesEnabled(true);
 }
 
 bool TListBox::Selected(int index) const
@@ -256,9 +247,9 @@ void TListBox::mouseDoubleClickEvent(QMouseEvent* event)
 
 void TListBox::keyPressEvent(QKeyEvent* event)
 {
-    int key = KeyCode(event);
+    int key = VirtualKeyOf(*event);
     if (OnKeyDown)
-        RunHandler([&] { OnKeyDown(this, key, ShiftOf(event->modifiers())); });
+        RunHandler([&] { OnKeyDown(this, key, ShiftOf(*event)); });
     if (key == 0)
         return;
     TrackInput([&] { QListWidget::keyPressEvent(event); });

@@ -2,6 +2,7 @@
 // A list of text lines, multi-select unless set otherwise, whose entries the window may draw
 // itself (OnDrawItem); without a drawing handler each entry shows its text.
 #include "platform/ui/Controls.h"
+#include "platform/ui/Keys.h"
 
 #include <QListWidget>
 
@@ -11,10 +12,6 @@
 
 class QPainter;
 class QRect;
-
-// Key codes as the windows' key handlers see them.
-constexpr int VK_RETURN = 13;
-constexpr int VK_DELETE = 46;
 
 using TKeyEvent = std::function<void(QObject* Sender, int& Key, TShiftState Shift)>;
 // Draws entry Index into Rect; Selected tells whether it is selected.
@@ -58,6 +55,8 @@ public:
 
     // A double click of the left button.
     TNotifyEvent OnDblClick;
+    // A key pressed, with its virtual-key code; a handler that sets the code to 0 keeps the
+    // key from the list.
     TKeyEvent OnKeyDown;
     TDrawItemEvent OnDrawItem;
     // Presses and releases of any button, at positions in the list. Only the left button

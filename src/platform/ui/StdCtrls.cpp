@@ -1,6 +1,7 @@
 #include "platform/ui/StdCtrls.h"
 
 #include "platform/ui/Forms.h"
+#include "platform/ui/Keys.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,6 +15,8 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTabBar>
+#include <QTimer>
+#include <QValidator>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -22,7 +25,7 @@ namespace {
 
 QString Q(const std::string& text)
 {
-    return QString::fromStdString(text);
+    return DisplayString(text);
 }
 
 // Lays the widget over the whole control.
@@ -64,7 +67,69 @@ protected:
     }
 };
 
+// The index just past COUNT characters of TEXT from FROM, or the text's end: a surrogate pair is
+// one character.
+qsizetype AfterCharacters(const QString& text, qsizetype from, qsizetype count)
+{
+    qsizetype i = from;
+    for (; i < text.size() && count > 0; --count)
+        i += text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+    return i;
+}
+
+qsizetype CharacterCount(const QString& text)
+{
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < text.size(); ++count)
+        i = AfterCharacters(text, i, 1);
+    return count;
+}
+
 } // namespace
+
+// An edit box's length limit in characters, where QLineEdit's counts UTF-16 units and so may
+// split a character. A change past the limit is refused; when it put in more than one character,
+// as many of them as fit go in in its place.
+class TCharacterLimit : public QValidator {
+public:
+    explicit TCharacterLimit(QLineEdit* edit) : QValidator(edit), edit_(edit) {}
+    int Limit = 0;
+
+    State validate(QString& input, int&) const override
+    {
+        if (Limit <= 0 || CharacterCount(input) <= Limit) {
+            last_ = input;
+            return Acceptable;
+        }
+        // What the change put in: what lies between the start and the end it kept of the last
+        // text, neither of them splitting a character.
+        const qsizetype common = std::min(input.size(), last_.size());
+        qsizetype head = 0, tail = 0;
+        while (head < common && input[head] == last_[head])
+            ++head;
+        if (head > 0 && input[head - 1].isHighSurrogate())
+            --head;
+        while (head + tail < common && input[input.size() - 1 - tail] == last_[last_.size() - 1 - tail])
+            ++tail;
+        if (tail > 0 && input[input.size() - tail].isLowSurrogate())
+            --tail;
+        const QString inserted = input.mid(head, input.size() - head - tail);
+        const qsizetype room = Limit - CharacterCount(input.left(head)) - CharacterCount(input.right(tail));
+        const QString fitting = inserted.left(AfterCharacters(inserted, 0, std::max<qsizetype>(room, 0)));
+        if (!fitting.isEmpty())
+            QTimer::singleShot(0, edit_, [edit = edit_, fitting] { edit->insert(fitting); });
+        return Invalid;
+    }
+    // The first Limit characters of TEXT.
+    QString Fitted(const QString& text) const
+    {
+        return Limit > 0 ? text.left(AfterCharacters(text, 0, Limit)) : text;
+    }
+
+private:
+    QLineEdit* edit_;
+    mutable QString last_;
+};
 
 TLabel::TLabel(QWidget* parent) : TControl(parent), label_(Fill(this, new QLabel))
 {
@@ -99,26 +164,38 @@ bool TEntryControl::eventFilter(QObject* watched, QEvent* event)
     return TControl::eventFilter(watched, event);
 }
 
-TEdit::TEdit(QWidget* parent) : TEntryControl(parent), edit_(Fill(this, new QLineEdit))
+TEdit::TEdit(QWidget* parent)
+    : TEntryControl(parent), edit_(Fill(this, new QLineEdit)), limit_(new TCharacterLimit(edit_))
 {
     Adopt(edit_);
+    edit_->setValidator(limit_);
     QObject::connect(edit_, &QLineEdit::textChanged, this, [this] { Fire(OnChange, this); });
+}
+
+bool TEdit::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == edit_ && event->type() == QEvent::KeyPress && OnKeyPress) {
+        char key = KeyPressCharOf(*static_cast<QKeyEvent*>(event));
+        if (key != 0) {
+            RunHandler([&] { OnKeyPress(this, key); });
+            if (key == 0)
+                return true;
+        }
+    }
+    return TEntryControl::eventFilter(watched, event);
 }
 
 std::string TEdit::Text() const { return edit_->text().toStdString(); }
 
 void TEdit::SetText(const std::string& text)
 {
-    edit_->setText(Q(text));
+    edit_->setText(limit_->Fitted(Q(text)));
     edit_->setModified(false);
 }
 
-int TEdit::MaxLength() const
-{
-    return edit_->maxLength() == 32767 ? 0 : edit_->maxLength();
-}
+int TEdit::MaxLength() const { return limit_->Limit; }
 
-void TEdit::SetMaxLength(int length) { edit_->setMaxLength(length > 0 ? length : 32767); }
+void TEdit::SetMaxLength(int length) { limit_->Limit = std::max(length, 0); }
 
 bool TEdit::ReadOnly() const { return edit_->isReadOnly(); }
 

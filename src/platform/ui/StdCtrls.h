@@ -23,6 +23,8 @@ constexpr TColor clWindow = 0xFFFFFF;
 constexpr TColor clInactiveCaptionText = 0xC8D0D4;
 constexpr TColor clBtnFace = 0xC8D0D4;
 
+using TKeyPressEvent = std::function<void(QObject* Sender, char& Key)>;
+
 // The result a modal form closes with.
 enum TModalResult { mrNone, mrOK, mrCancel };
 
@@ -64,7 +66,7 @@ public:
     explicit TEdit(QWidget* parent);
     std::string Text() const;
     void SetText(const std::string& text);  // clears Modified
-    int MaxLength() const;                  // 0: no limit
+    int MaxLength() const;                  // in characters; 0: no limit
     void SetMaxLength(int length);
     bool ReadOnly() const;
     void SetReadOnly(bool readOnly);
@@ -73,9 +75,15 @@ public:
     QLineEdit* Widget() const { return edit_; }
 
     TNotifyEvent OnChange;
+    // A key press that types a character; a handler that sets it to 0 keeps the key from the box.
+    TKeyPressEvent OnKeyPress;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QLineEdit* edit_;
+    class TCharacterLimit* limit_;
 };
 
 class TMemo : public TEntryControl {

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size > 4096)
         return 0;
-    std::vector<std::string> lines = SplitLines(DecodeTextBytes(std::string_view(reinterpret_cast<const char*>(data), size)));
+    std::vector<std::string> lines = SplitLines(std::string_view(reinterpret_cast<const char*>(data), size));
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (PlayListEntryText(lines[i], 0, {doFullSongFileName, doHideCounter}) != GetSongPath(lines[i]))
             std::abort();

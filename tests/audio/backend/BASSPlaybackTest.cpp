@@ -19,10 +19,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <thread>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -241,39 +243,69 @@ TEST_F(Backend, CDTrackPlaysPausesResumesSeeksAndStops)
     EXPECT_EQ(Peak(Advance(4410)), 0);
 }
 
+// Each failed load after a song that played shows one box, however many come in a row: the
+// play that follows adds none, and none of the song before is left.
 TEST_F(Backend, FailedLoadsShowTheirBox)
 {
     const std::string missing = dir.file("missing");
+    const std::string song = MakeWav(dir, "song.wav", 3.0);
+    ASSERT_EQ(::mkfifo(dir.file("fifo.mp3").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/zero", dir.file("zero.mp3").c_str()), 0);
+    ASSERT_EQ(::mkdir(dir.file("adir.mp3").c_str(), 0700), 0);
     const struct {
         std::string path, text;
     } cases[] = {
         {missing + ".mp3", "Can't create stream\r\n(error code: 2)"},
         {missing + ".wma", "Can't create stream\r\n(error code: 2)"},
         {missing + ".xm", "Can't load music\r\n(error code: 2)"},
+        {dir.file("zero.mp3"), "Can't create stream\r\n(error code: 2)"},
+        {dir.file("fifo.mp3"), "Can't create stream\r\n(error code: 2)"},
+        {dir.file("adir.mp3"), "Can't create stream\r\n(error code: 2)"},
         {dir.write("noise.ogg", std::string(5000, 'x')), "Can't create stream\r\n(error code: 41)"},
         // No disc in the drive, and a name that is no track number.
         {"/dev/quorvel-no-drive/Track07.cda", "Can't load CD track\r\n(error code: 12)"},
         {"/dev/quorvel-no-drive/Track-one.cda", "Can't load CD track\r\n(error code: 12)"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.path);
-        Messages().Expect("Error", c.text);
-        PlayerState = psPlaying;
-        Load(c.path);
-        EXPECT_EQ(SongFileType, sftNone);
-        EXPECT_EQ(PlayerState, psStopped);
-        EXPECT_FALSE(SongLoaded);
-        Messages().VerifyAndClear();
+    for (const bool afterASong : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.path + (afterASong ? " after a song" : " after a failure"));
+            if (afterASong) {
+                LoadAndPlay(song);
+                Advance(44100);
+                ASSERT_EQ(Position(), 1);
+            }
+            SongFailed = false;
+            Messages().Expect("Error", c.text);
+            const auto start = std::chrono::steady_clock::now();
+            Load(c.path);
+            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+            Messages().VerifyAndClear();
+            EXPECT_EQ(SongFileType, sftNone);
+            EXPECT_EQ(PlayerState, psStopped);
+            EXPECT_FALSE(SongLoaded);
+            EXPECT_TRUE(SongFailed);
+            AudioPlay();  // no second box
+            EXPECT_EQ(PlayerState, psStopped);
+            AudioUpdatePosition();
+            EXPECT_EQ(SongTotalSeconds, 0);
+            EXPECT_EQ(CurrentSeconds, 0);
+            EXPECT_EQ(SongPositionPercent, 0);
+        }
     }
     BassGetCDID();
     EXPECT_EQ(CDDBID, "CDDB ID Not Found");
-    // A kind the player does not know loads nothing and says nothing; playing it is an error.
+    // A kind the player does not know loads nothing and says nothing, right after a failed
+    // load too; playing it is the error.
+    SongFailed = false;
     Load(dir.write("song.flac", "fLaC"));
     EXPECT_EQ(SongFileType, sftNone);
     EXPECT_FALSE(SongLoaded);
+    EXPECT_FALSE(SongFailed);
     Messages().Expect("Error", "Unknown File Type\r\n(error code: " + IntToStr(BASS_ErrorGetCode()) + ")");
     AudioPlay();
+    Messages().VerifyAndClear();
     EXPECT_EQ(PlayerState, psStopped);
+    EXPECT_TRUE(SongFailed);
 }
 
 TEST_F(Backend, LengthIsRoundedHalvesToEvenAndBitrateComesFromTheFileSize)
@@ -717,5 +749,83 @@ TEST(BackendDevice, WithoutASoundDeviceOneBoxAndSongsPlayUnheard)
         AudioStop();
         AudioFreeAPI();
     }
+    audiolib::InstallOutputSink(nullptr);
+}
+
+namespace {
+
+// The frequency of the first channel's sine in 16-bit stereo output, measured over FRAMES frames
+// from a little after the sound begins; 0 when there is not that much sound.
+double HeardFrequency(const std::string& raw, std::size_t frames)
+{
+    const auto* samples = reinterpret_cast<const std::int16_t*>(raw.data());
+    const std::size_t total = raw.size() / 4;
+    std::size_t start = 0;
+    while (start < total && std::abs(samples[start * 2]) < 1000)
+        ++start;
+    start += 2048;  // past the resampler's first block
+    if (start + frames > total)
+        return 0;
+    int rises = 0;
+    bool low = samples[start * 2] < 0;
+    for (std::size_t i = start; i < start + frames; ++i) {
+        const int s = samples[i * 2];
+        if (low && s > 1000)
+            ++rises, low = false;
+        else if (!low && s < -1000)
+            low = true;
+    }
+    return rises * 44100.0 / static_cast<double>(frames);
+}
+
+}  // namespace
+
+// What the device hears, through SDL's disk driver: a 1000 Hz sine at every rate songs come at
+// sounds at the pitch the deck shows, at the slider's lowest place, its middle and its highest. A
+// song too fast for the library is held at its highest rate, and the deck shows that pitch.
+TEST(BackendDevice, EverySongRateIsHeardAtThePitchShown)
+{
+    if (!AudioAPIsToLoad[1].LoadProcedure)
+        RegisterBASSApi();
+    TempDir dir;
+    const std::string output = dir.file("sound.raw");
+    const ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    const ScopedEnv diskFile("SDL_DISKAUDIOFILE", output.c_str());
+    const ScopedEnv fast("SDL_DISKAUDIODELAY", "5");
+    constexpr std::size_t Frames = 16384;
+    const struct {
+        int rate;
+        int pitch;
+        const char* text;
+        double speed;
+    } cases[] = {
+        {8000, 0, "50%", 0.5},     {8000, 50, "100%", 1.0},   {8000, 100, "200%", 2.0},
+        {96000, 0, "50%", 0.5},    {96000, 50, "100%", 1.0},  {96000, 100, "200%", 2.0},
+        {192000, 0, "50%", 0.5},   {192000, 50, "100%", 1.0}, {192000, 100, "200%", 2.0},
+        {384000, 100, "100%", 1.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rate) + " Hz at pitch " + std::to_string(c.pitch));
+        const std::string song = dir.file("sine" + std::to_string(c.rate) + ".wav");
+        if (!std::ifstream(song))
+            MakeWav(dir, "sine" + std::to_string(c.rate) + ".wav", 2.0, c.rate);
+        audiolib::InstallOutputSink(nullptr);
+        ASSERT_TRUE(SelectAudioAPI(1));
+        CurrentAudioAPI.LoadProcedure();
+        CurrentPlaylistLine = MakePlaylistLine(song);
+        AudioLoadSong();
+        ASSERT_TRUE(SongLoaded);
+        PitchLevel = c.pitch;
+        AudioSetPitch();
+        EXPECT_EQ(PitchText, c.text);
+        AudioPlay();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (HeardFrequency(ReadAll(output), Frames) == 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        AudioStop();
+        AudioFreeAPI();
+        EXPECT_NEAR(HeardFrequency(ReadAll(output), Frames), 1000 * c.speed, 10 * c.speed);
+    }
+    PitchLevel = 50;
     audiolib::InstallOutputSink(nullptr);
 }

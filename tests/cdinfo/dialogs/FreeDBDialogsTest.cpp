@@ -6,6 +6,7 @@
 #include "LoopbackServer.h"
 #include "MessageRecorder.h"
 #include "TempDir.h"
+#include "WhenShown.h"
 #include "platform/MessageService.h"
 #include "platform/TextFile.h"
 #include "playlist/PlaylistLine.h"
@@ -34,27 +35,11 @@ const std::string TwoMatches =
     "211 Found inexact matches, list follows (until terminating `.')\r\n"
     "rock 0c016601 Someone / Else\r\njazz 0c016602 The Artist / The Title\r\n.\r\n";
 
-// Runs ACTION once FORM is shown, e.g. inside its modal loop.
-void WhenShown(TForm* form, std::function<void()> action)
-{
-    auto* timer = new QTimer(form);
-    timer->setObjectName("WhenShown");
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, form, [timer, form, action] {
-        if (!form->Visible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        action();
-    });
-    timer->start();
-}
-
 class FreeDBDialogs : public testing::Test {
 protected:
     void SetUp() override
     {
-        transport.Drives["/dev/sr0"] = {"VENDOR  PRODUCT", TFakeDisc{1, 2, {{0, 0, 2, 0}, {0, 3, 10, 30}, {0, 6, 0, 0}}}};
+        transport.Drives["/dev/sr0"] = {"VENDOR  PRODUCT", TwoTrackDisc()};
         transport.Drives["/dev/sr1"] = {"VENDOR  PRODUCT", DiscOfTenTracks()};
         ::setenv("QUORVEL_HOME", dir.path().c_str(), 1);
         std::filesystem::create_directories(dir.file("LocalCDDatabase"));
@@ -265,10 +250,13 @@ TEST_F(FreeDBDialogs, BadAnswersEndTheLookUpWithTheirMessageAndSaveNothing)
     const auto reply = [](const std::string& body) { return TLoopbackServer::Reply(200, body); };
     // A body that only the closed connection ends.
     const auto unsized = [](const std::string& body) { return "HTTP/1.0 200 OK\r\n\r\n" + body; };
+    // Whole but for their closing "." lines: a status bar tells the request failed.
     const std::string cutMatches = TwoMatches.substr(0, TwoMatches.size() - 3);
-    const std::string cutEntry = Entry.substr(0, Entry.find("TTITLE1"));
+    const std::string cutEntry = Entry.substr(0, Entry.size() - 3);
+    const std::string getFailed = "CDDB Component Internal Error: THttpCli.Get failed";
     const struct {
         std::string query, read, message;
+        std::string status = {};  // the status bar's last text, when given
     } cases[] = {
         {reply(""), "", failedQuery},
         {"HTTP/1.0 302 Found\r\nLocation: /moved\r\nContent-Length: 0\r\n\r\n", "", failedQuery},
@@ -278,11 +266,12 @@ TEST_F(FreeDBDialogs, BadAnswersEndTheLookUpWithTheirMessageAndSaveNothing)
         {reply(TwoMatches), reply(head + ".\r\n"), failedRead},
         {reply(TwoMatches), reply(head + "DISCID=0c016603\r\nDTITLE=Other / Disc\r\n.\r\n"), failedRead},
         {reply(TwoMatches), reply(withNul), failedRead},
-        {reply(cutMatches), "", failedQuery},
-        {unsized(cutMatches), "", failedQuery},
-        {unsized(TwoMatches.substr(0, 60)), "", failedQuery},
-        {reply(TwoMatches), reply(cutEntry), failedRead},
-        {reply(TwoMatches), unsized(cutEntry + "TTI"), failedRead},
+        {reply(cutMatches), "", failedQuery, getFailed},
+        {unsized(cutMatches), "", failedQuery, getFailed},
+        {unsized(TwoMatches.substr(0, 60)), "", failedQuery, getFailed},
+        {reply(TwoMatches), reply(cutEntry), failedRead, getFailed},
+        {reply(TwoMatches), unsized(cutEntry), failedRead, getFailed},
+        {reply(TwoMatches), unsized(cutEntry.substr(0, cutEntry.size() - 5)), failedRead, getFailed},
     };
     const auto body = [](const std::string& raw) { return raw.substr(std::min(raw.find("\r\n\r\n") + 4, raw.size())); };
     for (const auto& c : cases) {
@@ -303,6 +292,9 @@ TEST_F(FreeDBDialogs, BadAnswersEndTheLookUpWithTheirMessageAndSaveNothing)
         EXPECT_FALSE(CDInfoRetrieved);
         EXPECT_EQ(FreeDBInterfaceForm->ModalResult(), mrCancel);
         Messages().VerifyAndClear();
+        if (!c.status.empty()) {
+            EXPECT_EQ(FreeDBInterfaceForm->StatusBar1->SimpleText(), c.status);
+        }
         // The library alone: the next look-up asks freedb again.
         EXPECT_EQ(std::distance(std::filesystem::recursive_directory_iterator(dir.file("LocalCDDatabase")), {}), 1);
     }

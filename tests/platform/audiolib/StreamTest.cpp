@@ -4,6 +4,7 @@
 #include "platform/audiolib/basswma.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <functional>
@@ -155,6 +156,7 @@ TEST_F(StreamTest, ErrorCodes)
     std::string wav = WriteWav(dir, "song.wav", 44100, 2, Sine(4410, 2, 440, 44100, 1000));
     Encode("ffmpeg -v quiet -y -i " + wav + " -c:a wmav2 " + dir.file("song.wma"));
     ASSERT_EQ(::mkfifo(dir.file("pipe.mp3").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/zero", dir.file("zero.mp3").c_str()), 0);  // zeros without end
 
     struct Case {
         std::string Path;
@@ -167,6 +169,9 @@ TEST_F(StreamTest, ErrorCodes)
         {dir.file("missing.xm"), BASS_MusicLoad, BASS_ErrorGetCode, BASS_ERROR_FILEOPEN},
         {dir.path(), BASS_StreamCreateFile, BASS_ErrorGetCode, BASS_ERROR_FILEOPEN},
         {dir.file("pipe.mp3"), BASS_StreamCreateFile, BASS_ErrorGetCode, BASS_ERROR_FILEOPEN},
+        {dir.file("zero.mp3"), BASS_StreamCreateFile, BASS_ErrorGetCode, BASS_ERROR_FILEOPEN},
+        {dir.file("zero.mp3"), BASS_WMA_StreamCreateFile, BASS_WMA_ErrorGetCode, BASS_ERROR_FILEOPEN},
+        {dir.file("zero.mp3"), BASS_MusicLoad, BASS_ErrorGetCode, BASS_ERROR_FILEOPEN},
         {text, BASS_StreamCreateFile, BASS_ErrorGetCode, BASS_ERROR_FILEFORM},
         {module, BASS_StreamCreateFile, BASS_ErrorGetCode, BASS_ERROR_FILEFORM},
         {dir.file("song.wma"), BASS_StreamCreateFile, BASS_ErrorGetCode, BASS_ERROR_FILEFORM},

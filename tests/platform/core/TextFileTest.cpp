@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 
 using Lines = std::vector<std::string>;
 
@@ -72,6 +74,24 @@ TEST(ReadTextLines, MissingUnreadableAndFifo)
     EXPECT_EQ(lines, (Lines{"x", "y"}));
 }
 
+// The player's own files read back what it wrote, byte for byte, where shown texts are decoded.
+TEST(ReadOwnTextLines, NamesReadBackByteForByte)
+{
+    TempDir dir;
+    const Lines written = {"/skins/Caf\xE9", "caf\xC3\xA9", "\x80\x81\xFF", ""};
+    ASSERT_TRUE(WriteTextLines(dir.file("own.ini"), written));
+    Lines lines;
+    ASSERT_EQ(ReadOwnTextLines(dir.file("own.ini"), lines), TextReadResult::Ok);
+    EXPECT_EQ(lines, written);
+    ASSERT_EQ(ReadTextLines(dir.file("own.ini"), lines), TextReadResult::Ok);
+    EXPECT_EQ(lines[0], "/skins/Caf\xC3\xA9");
+
+    dir.write("bom.ini", "\xEF\xBB\xBF" "a\xE9\r\nb");
+    ASSERT_EQ(ReadOwnTextLines(dir.file("bom.ini"), lines), TextReadResult::Ok);
+    EXPECT_EQ(lines, (Lines{"a\xE9", "b"}));
+    EXPECT_EQ(ReadOwnTextLines(dir.file("none.ini"), lines), TextReadResult::Missing);
+}
+
 TEST(WriteTextLines, Utf8WithCrLfAfterEveryLineReplacingTheFile)
 {
     TempDir dir;
@@ -115,6 +135,64 @@ TEST(WriteTextLines, AFailedWriteLeavesTheOldFileWhole)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "write should fail and say why";
     EXPECT_EQ(ReadAll(path), "kept\r\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+namespace {
+
+// Runs WRITE in a child as a user who is not root (root may write any file): the exit status,
+// 77 when the child could not drop to another user.
+int ExitStatusAsAnotherUser(const std::function<bool()>& write)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        constexpr uid_t nobody = 65534;
+        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setresgid(nobody, nobody, nobody) != 0 ||
+                                 ::setresuid(nobody, nobody, nobody) != 0))
+            ::_exit(77);
+        ::_exit(write() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+// A file that its user made read-only, in a folder the user may write, is not replaced, also
+// through a link; a writable file beside it is.
+TEST(WriteTextLines, AFileItsUserMayNotWriteIsKept)
+{
+    const struct {
+        const char* what;
+        mode_t mode;
+        bool link;
+        bool written;
+    } cases[] = {{"a read-only file", 0444, false, false},
+                 {"a link to a read-only file", 0444, true, false},
+                 {"a writable file", 0644, false, true}};
+    for (const auto& c : cases) {
+        TempDir dir;
+        const std::string target = dir.write("kept.ini", "the user's own\r\n");
+        const std::string path = c.link ? dir.file("link.ini") : target;
+        if (c.link)
+            std::filesystem::create_symlink(target, path);
+        ::chmod(target.c_str(), c.mode);
+        if (::geteuid() == 0) {
+            for (const std::string& name : {dir.path(), target})
+                ASSERT_EQ(::lchown(name.c_str(), 65534, 65534), 0);
+        }
+        const int status = ExitStatusAsAnotherUser([&] {
+            std::string error;
+            const bool ok = WriteTextLines(path, {"new"}, &error);
+            return ok == c.written && (ok || error == target + ": Permission denied");
+        });
+        if (status == 77) {
+            GTEST_SKIP() << "cannot run as another user";
+        }
+        EXPECT_EQ(status, 0) << c.what;
+        EXPECT_EQ(ReadAll(target), c.written ? "new\r\n" : "the user's own\r\n") << c.what;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), c.link ? 2 : 1) << c.what;
+    }
 }
 
 TEST(WriteTextLines, IntoAMissingFolderFailsWithAReason)

@@ -2,6 +2,7 @@
 
 #include "LoopbackServer.h"
 
+#include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
 
@@ -118,4 +119,36 @@ TEST(HttpCli, DestroyingAClientAbortsItsRequest)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+TEST(HttpCli, AnAbortedRequestEndsAtOnceAndTheNextOneRunsUndisturbed)
+{
+    std::atomic<int> seen{0};
+    TLoopbackServer server([&](const TLoopbackRequest&) -> std::optional<std::string> {
+        if (seen++ == 0)
+            return std::nullopt;  // the first is held
+        return TLoopbackServer::Reply(200, "210 OK\r\n.\r\n");
+    });
+    TQueueDispatcher dispatcher;
+    THttpCli client(&dispatcher);
+    client.URL = "http://" + server.Address() + "/held";
+    std::vector<bool> ends;
+    client.OnRequestDone = [&](const THttpReply& reply) { ends.push_back(reply.Ok); };
+    ASSERT_TRUE(client.Start(THttpMethod::Get));
+    while (server.Requests().empty())
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    client.Abort();
+    EXPECT_FALSE(client.Busy());
+    EXPECT_FALSE(client.Reply().Ok);
+    EXPECT_EQ(ends, std::vector<bool>{false});
+
+    // The held connection is closed, so the server takes the next one.
+    client.URL = "http://" + server.Address() + "/next";
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(client.Get()) << client.Reply().Error;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    EXPECT_EQ(client.RcvdStream, "210 OK\r\n.\r\n");
+    EXPECT_EQ(ends, (std::vector<bool>{false, true}));
+    client.Abort();  // nothing runs: no end is raised
+    EXPECT_EQ(ends.size(), 2u);
 }

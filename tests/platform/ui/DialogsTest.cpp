@@ -94,8 +94,9 @@ TEST(FileDrop, OnlyLocalFilesAreDropped)
         return enter.isAccepted();
     };
     EXPECT_TRUE(drop({QUrl::fromLocalFile("/music/a b.mp3"), QUrl("http://example.org/c.mp3"),
-                      QUrl("file:///music/%C3%A9.ogg")}));
+                      QUrl("file:///music/%C3%A9.ogg"), QUrl("file:///music/Caf%E9.mp3")}));
     EXPECT_FALSE(drop({QUrl("https://example.org/only-remote.mp3")}));
     ASSERT_EQ(drops.size(), 1u);
-    EXPECT_EQ(drops[0], (std::vector<std::string>{"/music/a b.mp3", "/music/\xC3\xA9.ogg"}));
+    // A Latin-1 name keeps its bytes.
+    EXPECT_EQ(drops[0], (std::vector<std::string>{"/music/a b.mp3", "/music/\xC3\xA9.ogg", "/music/Caf\xE9.mp3"}));
 }

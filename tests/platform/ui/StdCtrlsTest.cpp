@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabBar>
+#include <QKeyEvent>
 #include <QTest>
 #include <QTimer>
 
@@ -146,6 +147,42 @@ TEST_F(StdCtrls, UserInputRunsTheHandlersAndMarksEditsModified)
     dialog->CheckBox1->SetChecked(false);
     EXPECT_EQ(dialog->events, (std::vector<std::string>{"change 1", "change 12", "change 123", "change 1234",
                                                          "change x", "select Blues", "checked", "cleared"}));
+}
+
+// The length limit counts characters, not UTF-16 units, and never splits one: what does not fit
+// is left out whole, typed or put in at once.
+TEST_F(StdCtrls, TheLengthLimitCountsCharactersAndSplitsNone)
+{
+    dialog->show();
+    QLineEdit* line = dialog->Edit1->Widget();  // at most 4
+    line->setFocus();
+    const QString face = QString::fromUtf8("\xF0\x9F\x98\x80");  // U+1F600, two UTF-16 units
+    const struct {
+        QString before, put;
+        QString after;
+    } cases[] = {
+        {"abc", face, "abc" + face},
+        {"abc" + face, "x", "abc" + face},
+        {"abc", face + face, "abc" + face},
+        {"ab", face + face + "z", "ab" + face + face},
+        {"", "12345", "1234"},
+    };
+    for (const auto& c : cases) {
+        dialog->Edit1->SetText(c.before.toStdString());
+        line->end(false);
+        line->insert(c.put);  // as a paste, or a key, puts it in
+        QCoreApplication::processEvents();
+        EXPECT_EQ(line->text(), c.after) << c.before.toStdString() << " + " << c.put.toStdString();
+        EXPECT_EQ(dialog->Edit1->Modified(), c.after != c.before);
+    }
+    line->clear();
+    QTest::keyClicks(line, "abc");
+    QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, face);  // the key of an emoji
+    QCoreApplication::sendEvent(line, &typed);
+    QTest::keyClicks(line, "d");
+    EXPECT_EQ(dialog->Edit1->Text(), "abc\xF0\x9F\x98\x80");
+    dialog->Edit1->SetText("a" + std::string(4, 'b'));
+    EXPECT_EQ(dialog->Edit1->Text(), "abbb");
 }
 
 TEST_F(StdCtrls, OnlyTheActivePageShowsAndAChangeRunsOnHideThenOnShow)

@@ -11,6 +11,9 @@
 #include "MessageRecorder.h"
 #include "PaintLog.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 TEST_F(DeckWindow, TransportButtonsDriveTheEngineAndTheDisplays)
 {
     Fill({MakeWav(home, "Artist - Tone.wav", 3)});
@@ -85,6 +88,73 @@ TEST_F(DeckWindow, TheSecondTimerMovesOnWhenASongEnds)
     EXPECT_EQ(CurrentSongIndex, 1);
     EXPECT_EQ(PlayerState, psPlaying);
     EXPECT_EQ(DeckForm->PlayerStatusText, "Playing");
+}
+
+namespace {
+
+// Boxes during which the deck's first timer ticks, as it does while a real box waits.
+class TTickingBoxes : public TMessageService {
+public:
+    TMessageResult Show(const std::string& title, const std::string& text, TMessageKind kind,
+                        TMessageButtons buttons) override
+    {
+        DeckForm->Timer1Timer(nullptr);
+        return Messages().Show(title, text, kind, buttons);
+    }
+};
+
+} // namespace
+
+// Entries that fail, double-clicked or started with Enter, after a song that played and after
+// one another: one box each, and from the box on the deck shows the stopped state without the
+// time, rates and channel lights of the song before.
+TEST_F(DeckWindow, ASongThatFailsShowsOneBoxAndTheDeckNoSong)
+{
+    ASSERT_EQ(::symlink("/dev/zero", home.file("zero.mp3").c_str()), 0);
+    ASSERT_EQ(::mkfifo(home.file("fifo.mp3").c_str(), 0600), 0);
+    ASSERT_EQ(::mkdir(home.file("adir.mp3").c_str(), 0700), 0);
+    Fill({MakeWav(home, "Artist - Tone.wav", 3), home.file("zero.mp3"), home.file("fifo.mp3"), home.file("adir.mp3")});
+    TListBox& list = *PlayListEditorForm->VisualPlayListListBox;
+    TTickingBoxes boxes;
+    SetMessageService(&boxes);
+    const struct {
+        int entry;
+        bool byEnter;
+    } steps[] = {{0, false}, {1, false}, {2, false}, {0, false}, {3, true}, {2, true}, {0, true}, {1, true}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE("entry " + std::to_string(step.entry) + (step.byEnter ? " by Enter" : " by a double click"));
+        const QPoint at = list.visualItemRect(list.item(step.entry)).center();
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at);
+        if (step.entry != 0)
+            Messages().Expect("Error", "Can't create stream\r\n(error code: 2)");
+        if (step.byEnter)
+            QTest::keyClick(&list, Qt::Key_Return);
+        else
+            QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, at);
+        Messages().VerifyAndClear();
+        if (step.entry == 0) {
+            EXPECT_EQ(PlayerState, psPlaying);
+            sink->Advance(44100 + 4410);
+            Tick();
+            Tick();
+            EXPECT_EQ(DeckForm->CurrentTimeText, "+00:01");
+            EXPECT_EQ(DeckForm->KbpsText, "1411");
+            EXPECT_TRUE(Shows(*DeckForm->StereoButton, *DeckForm->MonoStereoButtonImageList, 0));
+            continue;
+        }
+        EXPECT_EQ(SongFileType, sftNone);
+        EXPECT_EQ(PlayerState, psStopped);
+        EXPECT_EQ(DeckForm->PlayerStatusText, "Stopped");
+        EXPECT_EQ(DeckForm->PlayerStatusWindow->Picture().Image(), Rendered("Stopped", 7, *DeckForm->PlayerStatusWindow));
+        EXPECT_FALSE(DeckForm->TransmissionImage->Visible());
+        EXPECT_EQ(DeckForm->CurrentTimeText, "+00:00");
+        EXPECT_EQ(DeckForm->TotalTimeText, "+00:00");
+        EXPECT_EQ(DeckForm->KbpsText, "");
+        EXPECT_EQ(DeckForm->KhzText, "");
+        EXPECT_TRUE(Shows(*DeckForm->MonoButton, *DeckForm->MonoStereoButtonImageList, 3));
+        EXPECT_TRUE(Shows(*DeckForm->StereoButton, *DeckForm->MonoStereoButtonImageList, 1));
+        EXPECT_EQ(PosBarSliderRecord.Position, 0);
+    }
 }
 
 TEST_F(DeckWindow, ATogglePressedAndDraggedOutChangesNothing)

@@ -90,9 +90,10 @@ inline void ExpectPiecesLanded(const TSkinSheet& sheet, TPieceColors& colors, in
         const int w = std::min(r.width(), got.Width()), h = std::min(r.height(), got.Height());
         EXPECT_EQ(PixelOf(got, 0, 0), want) << what;
         EXPECT_EQ(PixelOf(got, w - 1, h - 1), want) << what;
-        if (w < got.Width() || h < got.Height())
+        if (w < got.Width() || h < got.Height()) {
             EXPECT_EQ(PixelOf(got, got.Width() - 1, got.Height() - 1), clBlack)
                 << what << ": blank beyond the rectangle";
+        }
     }
     for (const auto& [list, count] : nextFrame)
         EXPECT_EQ(SkinComponent<TImageList>(sheet.Window, list).Count(), count + extraFrames) << list;

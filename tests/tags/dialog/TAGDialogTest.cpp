@@ -7,6 +7,7 @@
 #include "playlist/PlaylistLine.h"
 
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -195,6 +196,35 @@ TEST_F(TAGDialog, AValueTypedBackAfterASaveIsSavedToo)
         EXPECT_EQ(MutagenRead("id3v2", mp3)["Title"], title);
         EXPECT_EQ(dialog->ID3v2Edits[0]->Text(), title);
     }
+}
+
+// The boxes' limits count characters: 249 letters and an emoji fill the title box of 250 and
+// are saved whole; the title box of ID3v1 takes 30 characters, which a 31st typed does not change.
+TEST_F(TAGDialog, TheLimitsCountCharactersAndAnEmojiIsSavedWhole)
+{
+    REQUIRE_TOOL("id3v2");
+    const std::string mp3 = Mp3WithTags("song.mp3", "-2 -t Old -a Artist");
+    Show(mp3);
+    ClickPage(1);
+    const std::string emoji = "\xF0\x9F\x8E\xB5";  // U+1F3B5
+    const auto typeKey = [](TEdit* edit, const std::string& text) {
+        QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromStdString(text));
+        QCoreApplication::sendEvent(edit->Widget(), &typed);
+    };
+    TEdit* title = dialog->ID3v2Edits[0];
+    Type(title, std::string(249, 'a'));
+    typeKey(title, emoji);
+    QTest::keyClicks(title->Widget(), "b");
+    EXPECT_EQ(title->Text(), std::string(249, 'a') + emoji);
+    QTest::mouseClick(dialog->SaveButton->Widget(), Qt::LeftButton);
+    EXPECT_EQ(MutagenRead("id3v2", mp3)["Title"], std::string(249, 'a') + emoji);
+
+    ClickPage(0);
+    dialog->ID3v1TagExistsCheckBox->SetChecked(true);
+    Type(dialog->ID3v1TitleEdit, std::string(29, 'c'));
+    typeKey(dialog->ID3v1TitleEdit, "\xC3\xA9");
+    QTest::keyClicks(dialog->ID3v1TitleEdit->Widget(), "d");
+    EXPECT_EQ(dialog->ID3v1TitleEdit->Text(), std::string(29, 'c') + "\xC3\xA9");
 }
 
 TEST_F(TAGDialog, AfterARemovalOnlyWhatTheBoxesShowIsSaved)
