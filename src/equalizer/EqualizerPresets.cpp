@@ -50,7 +50,6 @@ TEqualizerPresetsForm::TEqualizerPresetsForm() : TForm(EqualizerPresetsFormDescr
 {
     // A single fixed border with no title-bar buttons.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(282, 305);
 }
 
 void TEqualizerPresetsForm::Bind(TFormBinder& b)

@@ -2,19 +2,14 @@
 
 #include "platform/ui/Fonts.h"
 #include "platform/ui/ListBox.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QCloseEvent>
 #include <QEvent>
 #include <QEventLoop>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QShowEvent>
 #include <QWindowStateChangeEvent>
 #include <QWindow>
-
-#include <xcb/xcb.h>
-
-#include <cstring>
 
 namespace {
 
@@ -162,21 +157,6 @@ QObject* TFormBinder::Find(const std::string& name) const
 
 namespace {
 
-xcb_connection_t* XConnection()
-{
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 && QGuiApplication::platformName() == "xcb" ? x11->connection() : nullptr;
-}
-
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
-{
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-    const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return found;
-}
-
 // Marks a window that is not mapped as one the taskbar leaves out (X11 only).
 void SkipTaskbar(QWidget& window)
 {
@@ -189,23 +169,6 @@ void SkipTaskbar(QWidget& window)
                             XCB_ATOM_ATOM, 32, 1, &skip);
 }
 
-// Whether the X event tells that the window manager set or changed a window's frame.
-bool FramesWindow(const xcb_generic_event_t& event)
-{
-    if ((event.response_type & 0x7F) != XCB_PROPERTY_NOTIFY)
-        return false;
-    static const xcb_atom_t extents = Atom(XConnection(), "_NET_FRAME_EXTENTS");
-    return reinterpret_cast<const xcb_property_notify_event_t&>(event).atom == extents;
-}
-
-// The top left corner that puts FRAME inside AREA, as near as it can; the top left part
-// stays in view when the frame is larger.
-QPoint InsideArea(const QRect& frame, const QRect& area)
-{
-    return {std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width())),
-            std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()))};
-}
-
 } // namespace
 
 TForm::TForm(TFormDescription description) : description_(std::move(description))
@@ -215,10 +178,9 @@ TForm::TForm(TFormDescription description) : description_(std::move(description)
     setWindowTitle(QString::fromStdString(description_.Caption));
     MapWindowsFontNames();
     setFont(FormFont());
-    if (description_.Position == poDesigned)
-        setGeometry(description_.Left, description_.Top, description_.Width, description_.Height);
-    else
-        resize(description_.Width, description_.Height);  // a place set here would bind the window manager
+    Resize(description_.Width, description_.Height);
+    if (description_.Position == poDesigned)  // elsewhere a place set here would bind the window manager
+        setGeometry(QRect(QPoint(description_.Left, description_.Top), size()));
 }
 
 void TForm::Create()
@@ -324,14 +286,24 @@ QObject* TForm::FindComponent(const std::string& name) const
 
 void TForm::SetBounds(int left, int top, int width, int height)
 {
-    setGeometry(left, top, std::max(width, 0), std::max(height, 0));
+    Resize(width, height);
+    setGeometry(QRect(QPoint(left, top), size()));
     AlignControls(this);  // a hidden window gets its resize event only when shown
 }
 
 void TForm::SetSize(int width, int height)
 {
-    resize(std::max(width, 0), std::max(height, 0));
+    Resize(width, height);
     AlignControls(this);
+}
+
+void TForm::Resize(int width, int height)
+{
+    const QSize size(std::max(width, 0), std::max(height, 0));
+    if (description_.Borderless)
+        resize(size);
+    else
+        setFixedSize(size);  // a dialog border: the user does not resize it
 }
 
 void TForm::resizeEvent(QResizeEvent* event)
@@ -375,44 +347,32 @@ void TForm::setVisible(bool visible)
         if (owner_)
             SkipTaskbar(*this);  // a window manager may drop the mark when the window is withdrawn
     }
-    if (visible && isHidden() && description_.Position == poScreenCenter)
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            // The frame as last shown; a first showing knows the client area only.
-            const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-            const QRect area = screen->availableGeometry();
-            QRect placed(QPoint(), size().grownBy(frame));
-            placed.moveCenter(area.center());
-            placed.moveTopLeft(InsideArea(placed, area));
-            setGeometry(QRect(placed.topLeft() + QPoint(frame.left(), frame.top()), size()));
-        }
-    QWidget::setVisible(visible);
-}
-
-void TForm::KeepOnScreen()
-{
-    QWindow* window = windowHandle();
-    if (!window || !isVisible())
-        return;
-    const QRect frame = window->frameGeometry();
-    const QPoint inside = InsideArea(frame, window->screen()->availableGeometry());
-    if (inside != frame.topLeft())
-        move(inside);
+    if (description_.Borderless)
+        QWidget::setVisible(visible);
+    else
+        opener_.SetVisible(*this, visible, [&] { QWidget::setVisible(visible); });
 }
 
 bool TForm::nativeEvent(const QByteArray& eventType, void* message, qintptr* result)
 {
-    // Qt reads the new frame after this filter: the window is checked once it has.
-    if (!description_.Borderless && eventType == "xcb_generic_event_t" &&
-        FramesWindow(*static_cast<const xcb_generic_event_t*>(message)))
-        QMetaObject::invokeMethod(this, &TForm::KeepOnScreen, Qt::QueuedConnection);
+    if (!description_.Borderless)
+        placement_.NativeEvent(*this, eventType, message);
     return QWidget::nativeEvent(eventType, message, result);
 }
 
 void TForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!event->spontaneous())
-        Fire(OnShow);
+    if (event->spontaneous())
+        return;
+    Fire(OnShow);
+    // In the size the show handler left, before the window manager maps the window; the
+    // system chooses the first place of a form shown where it puts it.
+    if (description_.Position == poScreenCenter)
+        placement_.Shown(*this, [this] { return WorkArea(*this); });
+    else if (!description_.Borderless && (description_.Position != poDefault || shownBefore_))
+        placement_.Shown(*this);
+    shownBefore_ = true;
 }
 
 void TForm::hideEvent(QHideEvent* event)

@@ -5,6 +5,7 @@
 #include "platform/ui/ImageList.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Timer.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QPointer>
 
@@ -200,13 +201,16 @@ private:
 
     void EndModal(TModalResult result);
     void SetSize(int width, int height);
-    // Moves a framed window wholly into the screen's work area, title bar first.
-    void KeepOnScreen();
+    // Framed forms keep the size the program gives them.
+    void Resize(int width, int height);
 
     TFormDescription description_;
     std::map<std::string, QObject*> components_;
     TModalResult modalResult_ = mrNone;
     QEventLoop* modalLoop_ = nullptr;
     QPointer<TForm> owner_;
+    TOpener opener_;
+    TFramePlacement placement_;
+    bool shownBefore_ = false;
     std::vector<QPointer<TForm>> owned_;
 };

@@ -1,5 +1,6 @@
 #pragma once
-// The program's message service: modal QMessageBoxes owned by the main window.
+// The program's message service: modal QMessageBoxes owned by the window the user works in,
+// or by the main window.
 #include "platform/MessageService.h"
 
 class QWidget;
