@@ -7,6 +7,8 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QEventLoop>
+#include <QPushButton>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QWindowStateChangeEvent>
 #include <QWindow>
@@ -186,10 +188,28 @@ TForm::TForm(TFormDescription description) : description_(std::move(description)
 void TForm::Create()
 {
     BuildComponents();
+    for (const TComponentDescription& d : description_.Components)
+        if (d.Default)
+            BindDefaultButton(*static_cast<TButton*>(components_.at(d.Name)));
     TFormBinder binder(*this);
     Bind(binder);
     BindEvents(binder);
     Fire(OnCreate);
+}
+
+// Return and Enter press the default button wherever the focus is in the form, as in a dialog:
+// a focused button takes them itself, and a memo keeps them for its lines.
+void TForm::BindDefaultButton(TButton& button)
+{
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* shortcut = new QShortcut(QKeySequence(key), this);
+        connect(shortcut, &QShortcut::activated, this, [this, &button] {
+            if (auto* focused = qobject_cast<QPushButton*>(focusWidget()))
+                focused->click();
+            else if (button.isVisible())
+                button.Click();
+        });
+    }
 }
 
 void TForm::Free()

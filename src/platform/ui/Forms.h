@@ -199,6 +199,7 @@ private:
     void BindEvents(const TFormBinder& binder);
     void Fire(const TNotifyEvent& event);
 
+    void BindDefaultButton(TButton& button);
     void EndModal(TModalResult result);
     void SetSize(int width, int height);
     // Framed forms keep the size the program gives them.
