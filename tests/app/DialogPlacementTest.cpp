@@ -1,5 +1,7 @@
-// Every dialog and message box of the player lies wholly inside the screen's work area, title bar
-// included, as the X server shows it. Run under Xvfb twice: with a window manager and without.
+// The dialogs and message boxes of the player as the X server shows them: each lies wholly inside
+// the screen's work area, title bar included, a centred one centred, a box over the window it
+// belongs to; a dialog keeps its size; a closed one gives the focus back to the window that opened
+// it. Run under Xvfb twice: with a window manager and without.
 #include "cdinfo/dialogs/FreeDBInterface.h"
 #include "cdinfo/dialogs/freedbMatchesDialog.h"
 #include "cdinfo/dialogs/freedbSubmitToServer.h"
@@ -12,6 +14,7 @@
 
 #include "MessageRecorder.h"
 #include "PlayerTest.h"
+#include "TempDir.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -21,9 +24,11 @@
 
 #include <xcb/xcb.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -78,11 +83,52 @@ QRect ScreenFrame(const QWidget& window, bool framed)
     return {geometry->x, geometry->y, geometry->width + 2 * border, geometry->height + 2 * border};
 }
 
+// The smallest and the largest size the window asks the window manager for; invalid sizes
+// where it asks none.
+std::pair<QSize, QSize> SizeLimits(const QWidget& window)
+{
+    xcb_connection_t* c = Connection();
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> hints(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, static_cast<xcb_window_t>(window.winId()),
+                                                   XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 0, 18),
+                               nullptr),
+        &std::free);
+    if (!hints || xcb_get_property_value_length(hints.get()) < 9 * 4)
+        return {};
+    const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(hints.get()));
+    const std::uint32_t minSize = 1 << 4, maxSize = 1 << 5;  // PMinSize, PMaxSize
+    const auto size = [](std::uint32_t w, std::uint32_t h) { return QSize(static_cast<int>(w), static_cast<int>(h)); };
+    return {v[0] & minSize ? size(v[5], v[6]) : QSize(), v[0] & maxSize ? size(v[7], v[8]) : QSize()};
+}
+
+bool CentredOver(const QRect& frame, const QRect& over)
+{
+    const QPoint off = frame.center() - over.center();
+    return std::abs(off.x()) <= 1 && std::abs(off.y()) <= 1;
+}
+
 struct TDialogCase {
     const char* name;
     std::function<void()> open;  // returns once the dialog is closed when it is modal
     std::function<QWidget*()> window;
+    bool fixedSize;                      // the user does not resize it
+    std::function<QRect()> centredOver;  // its frame's place; none for a dialog placed otherwise
 };
+
+void OpenSystemInformation()
+{
+    PreferencesDialogForm->show();
+    PreferencesDialogForm->PageControl1->SetActivePage(PreferencesDialogForm->TabSheet8);
+    QTest::mouseClick(PreferencesDialogForm->Button8->Widget(), Qt::LeftButton);
+    PreferencesDialogForm->hide();
+}
+
+// The name of the window that has the focus, for messages.
+std::string ActiveWindowName()
+{
+    const QWidget* active = QApplication::activeWindow();
+    return active ? active->windowTitle().toStdString() : "none";
+}
 
 class DialogPlacement : public PlayerTest {
 protected:
@@ -100,22 +146,35 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(DeckForm));
     }
 
-    // Opens the dialog, waits until it is shown and lies inside the work area, then closes it.
+    // Opens the dialog, waits until it is shown where it belongs, then closes it.
     void Check(const TDialogCase& c)
     {
         bool checked = false;
-        QTimer::singleShot(0, [&] {
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
             QWidget* window = c.window();
-            ASSERT_TRUE(window) << c.name;
+            if (!window || !window->isVisible())
+                return;
+            poll.stop();
             QRect frame;
-            const bool inside = QTest::qWaitFor([&] {
+            const bool placed = QTest::qWaitFor([&] {
                 frame = ScreenFrame(*window, windowManager);
-                return !frame.isEmpty() && area.contains(frame);
+                return !frame.isEmpty() && area.contains(frame) && (!c.centredOver || CentredOver(frame, c.centredOver()));
             }, 3000);
-            EXPECT_TRUE(inside) << c.name << " at " << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+            EXPECT_TRUE(placed) << c.name << " at " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                << frame.height();
+            if (c.fixedSize) {
+                const auto [smallest, largest] = SizeLimits(*window);
+                EXPECT_TRUE(smallest == window->size() && largest == window->size())
+                    << c.name << " of " << window->width() << "x" << window->height() << " asks for "
+                    << smallest.width() << "x" << smallest.height() << " to " << largest.width() << "x"
+                    << largest.height();
+            }
             checked = true;
             window->close();
         });
+        poll.start();
         c.open();
         EXPECT_TRUE(QTest::qWaitFor([&] { return checked; }, 5000)) << c.name;
         QTest::qWait(50);
@@ -127,7 +186,7 @@ protected:
     QRect area;
 };
 
-TEST_F(DialogPlacement, EveryDialogLiesInsideTheWorkArea)
+TEST_F(DialogPlacement, EveryDialogLiesWhereItBelongsInItsOwnSize)
 {
     // A processor name longer than its label widens the system information dialog.
     TempDir root;
@@ -135,68 +194,95 @@ TEST_F(DialogPlacement, EveryDialogLiesInsideTheWorkArea)
     SystemInfoForm->SystemRoot = root.path();
     TQtMessageService boxes;
     boxes.SetOwner(DeckForm);
+    const auto screen = [this] { return area; };
+    const auto box = [&](const std::function<void()>& show) {
+        return [&boxes, show] {
+            SetMessageService(&boxes);
+            show();
+            SetMessageService(&Messages());
+        };
+    };
     const TDialogCase cases[] = {
-        {"preferences", [] { PreferencesDialogForm->show(); }, [] { return PreferencesDialogForm; }},
-        {"system information",
-         [] {
+        {"preferences", [] { PreferencesDialogForm->show(); }, [] { return PreferencesDialogForm; }, true, screen},
+        {"system information", OpenSystemInformation, Modal, true, nullptr},
+        {"system information left across the screen's corner",
+         [this] {
+             SystemInfoForm->move(area.right() - 100, area.bottom() - 40);
+             OpenSystemInformation();
+         },
+         Modal, true, nullptr},
+        {"presets", [] { EqualizerPresetsForm->show(); }, [] { return EqualizerPresetsForm; }, true, nullptr},
+        {"file information", [] { TAGDialogForm->ShowModal(); }, Modal, true, screen},
+        {"freedb lookup", [] { FreeDBInterfaceForm->ShowModal(); }, Modal, true, nullptr},
+        {"freedb matches", [] { freedbMatchesDialogForm->ShowModal(); }, Modal, true, nullptr},
+        {"freedb submission", [] { freedbSubmitToServerForm->ShowModal(); }, Modal, true, nullptr},
+        {"message box of the deck in the corner",
+         box([] { MessageDlg("Quorvel Audio Player", "A message", TMessageKind::mkInformation); }), Modal, true,
+         nullptr},
+        {"message box of the preferences dialog",
+         box([this] {
              PreferencesDialogForm->show();
+             PreferencesDialogForm->activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(PreferencesDialogForm));
+             // The user clicks once the dialog shows where it goes.
+             EXPECT_TRUE(QTest::qWaitFor(
+                 [this] { return CentredOver(ScreenFrame(*PreferencesDialogForm, windowManager), area); }, 3000));
              PreferencesDialogForm->PageControl1->SetActivePage(PreferencesDialogForm->TabSheet8);
-             QTest::mouseClick(PreferencesDialogForm->Button8->Widget(), Qt::LeftButton);
+             QTest::mouseClick(PreferencesDialogForm->Button7->Widget(), Qt::LeftButton);
              PreferencesDialogForm->hide();
-         },
-         Modal},
-        {"presets", [] { EqualizerPresetsForm->show(); }, [] { return EqualizerPresetsForm; }},
-        {"file information", [] { TAGDialogForm->ShowModal(); }, Modal},
-        {"freedb lookup", [] { FreeDBInterfaceForm->ShowModal(); }, Modal},
-        {"freedb matches", [] { freedbMatchesDialogForm->ShowModal(); }, Modal},
-        {"freedb submission", [] { freedbSubmitToServerForm->ShowModal(); }, Modal},
-        {"message box",
-         [&] {
-             SetMessageService(&boxes);
-             MessageDlg("Quorvel Audio Player", "A message", TMessageKind::mkInformation);
-             SetMessageService(&Messages());
-         },
-         Modal},
-        {"open dialog", [] { TOpenDialog().Execute(); }, Modal},
-        {"save dialog", [] { TSaveDialog().Execute(); }, Modal},
-        {"folder dialog", [] { std::string folder; SelectDirectory("Add Folder", "/", folder); }, Modal},
+         }),
+         Modal, true, [this] { return ScreenFrame(*PreferencesDialogForm, windowManager); }},
+        {"open dialog", [] { TOpenDialog().Execute(); }, Modal, false, nullptr},
+        {"save dialog", [] { TSaveDialog().Execute(); }, Modal, false, nullptr},
+        {"folder dialog", [] { std::string folder; SelectDirectory("Add Folder", "/", folder); }, Modal, false, nullptr},
     };
     for (int round = 0; round < 2; ++round)  // the second time each window was framed before
         for (const TDialogCase& c : cases)
             Check(c);
 }
 
-// A dialog centred on the screen is centred by its frame once the frame is known: the
-// Preferences dialog's second showing, and without a window manager its first.
-TEST_F(DialogPlacement, ACentredDialogIsCentredByItsFrame)
+// Keys typed at the display after a dialog of the preferences dialog closed reach the
+// preferences dialog: Return closes the dialog, and a space on the button that opened it opens
+// it again.
+TEST_F(DialogPlacement, AClosedDialogGivesTheFocusBackToTheWindowThatOpenedIt)
 {
-    for (int showing = 1; showing <= 2; ++showing) {
-        PreferencesDialogForm->show();
-        QRect frame;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !(frame = ScreenFrame(*PreferencesDialogForm, windowManager)).isEmpty(); },
-                                    3000))
-            << showing;
-        if (showing == 2 || !windowManager) {
-            EXPECT_LE(std::abs(frame.center().x() - area.center().x()), 1) << showing;
-            EXPECT_LE(std::abs(frame.center().y() - area.center().y()), 1) << showing;
-        }
-        PreferencesDialogForm->hide();
-        QTest::qWait(50);
+    TQtMessageService boxes;
+    boxes.SetOwner(DeckForm);
+    SetMessageService(&boxes);
+    TPreferencesDialogForm& preferences = *PreferencesDialogForm;
+    preferences.show();
+    preferences.PageControl1->SetActivePage(preferences.TabSheet8);
+    preferences.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&preferences));
+    const struct {
+        const char* name;
+        TButton* button;
+    } cases[] = {{"system information", preferences.Button8}, {"sound device box", preferences.Button7}};
+    for (const auto& c : cases) {
+        int shown = 0;
+        bool closing = false;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            const QWidget* dialog = Modal();
+            if (!dialog)
+                closing = false;
+            else if (!closing && dialog->isActiveWindow()) {
+                closing = true;
+                ++shown;
+                EXPECT_EQ(RunShell("xdotool key Return"), 0);
+            }
+        });
+        poll.start();
+        QTest::mouseClick(c.button->Widget(), Qt::LeftButton);  // returns once the dialog closed
+        EXPECT_EQ(shown, 1) << c.name;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return preferences.isActiveWindow(); }, 3000))
+            << c.name << ": the focus went to " << ActiveWindowName();
+        EXPECT_EQ(RunShell("xdotool key space"), 0);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shown == 2 && !Modal() && preferences.isActiveWindow(); }, 3000))
+            << c.name << ": shown " << shown << " times, the focus with " << ActiveWindowName();
     }
-}
-
-// A dialog as tall as the work area, shown for the first time, is centred by its client area
-// alone; once the window manager has framed it, it is moved down to show its title bar.
-TEST_F(DialogPlacement, AFramedDialogIsKeptInsideTheWorkArea)
-{
-    PreferencesDialogForm->SetHeight(area.height() - 30);  // its title bar would stand above the area
-    PreferencesDialogForm->show();
-    QRect frame;
-    EXPECT_TRUE(QTest::qWaitFor([&] {
-        frame = ScreenFrame(*PreferencesDialogForm, windowManager);
-        return !frame.isEmpty() && area.contains(frame);
-    }, 3000)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
-    PreferencesDialogForm->hide();
+    SetMessageService(&Messages());
 }
 
 } // namespace

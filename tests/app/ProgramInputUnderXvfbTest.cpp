@@ -335,9 +335,9 @@ TEST(ProgramInputUnderXvfb, TheDialogsCannotBeResized)
     }
 }
 
-// A box opens centred over the window it belongs to: the box of a song that failed on Return,
-// over the playlist. Without a window manager the box itself is centred; under openbox its frame
-// is, the first box by the box alone, as no frame is known yet.
+// A box opens centred over the window the user works in: the box of a song that failed on
+// Return, over the playlist, the box itself without a window manager and its frame under
+// openbox, the first box too.
 TEST(ProgramInputUnderXvfb, ABoxOpensCentredOverItsWindow)
 {
     TempDir home;
@@ -374,10 +374,7 @@ TEST(ProgramInputUnderXvfb, ABoxOpensCentredOverItsWindow)
             const int dx = (2 * (bx - left) + bw + left + right) - (2 * lx + lw);
             const int dy = (2 * (by - top) + bh + top + bottom) - (2 * ly + lh);
             EXPECT_LE(std::abs(dx), 2);
-            if (box == 1)
-                EXPECT_LE(std::abs(dy + top - bottom), 2) << "the box alone";
-            else
-                EXPECT_LE(std::abs(dy), 2);
+            EXPECT_LE(std::abs(dy), 2);
         }
     }
 }

@@ -3,7 +3,8 @@
 // folder of one's own, skins of its own and one such folder for two installs; without a sound
 // device it says so once and plays on; files its user made read-only are kept; a program folder
 // that cannot be made is named once; names that are not UTF-8 survive a restart; songs that fail
-// in a row show a box each.
+// in a row show a box each; under a window manager the windows go with the deck, and boxes and
+// dialogs show and hand back the focus as the user expects.
 #include "platform/TextFile.h"
 #include "playlist/PlaylistLine.h"
 #include "shell/DeckSettings.h"
@@ -11,6 +12,7 @@
 #include "TempDir.h"
 
 #include <QImage>
+#include <QRect>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -80,17 +82,31 @@ TEST(ProgramUnderXvfb, AnExecutableReplacedWhileThePlayerRunsLeavesItsFilesNamed
                                                  "while-shown.sh"}));
 }
 
+namespace {
+
+// Runs the built program with QUORVEL_HOME=HOME under openbox in an X server of its own, with the
+// sound driver DRIVER, and the shell commands (with $H the home folder) while it runs; then ends
+// it with SIGTERM and returns the exit status.
+int RunProgramUnderOpenbox(const TempDir& home, const std::string& driver, const std::string& commands)
+{
+    const std::string exe = std::string(std::getenv("QUORVEL_BUILD_DIR")) + "/program/quorvel";
+    return RunShell("H='" + home.path() + "' EXE='" + exe + "' xvfb-run -a -s '-screen 0 1280x1024x24' sh -c '"
+                    "openbox >/dev/null 2>&1 & wm=$!; "
+                    "for i in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window && break; sleep 0.1; done; "
+                    "QUORVEL_HOME=$H XDG_MUSIC_DIR=$H SDL_AUDIODRIVER=" + driver +
+                    " AUDIODEV=quorvel-no-such-device QT_QPA_PLATFORM=xcb \"$EXE\" >$H/out.txt 2>&1 & pid=$!; " +
+                    commands + "kill -TERM $pid; wait $pid; status=$?; kill $wm; exit $status'");
+}
+
+} // namespace
+
 // Under a window manager the player is one program: only the deck has a taskbar entry, and its
 // minimise button and its restoring take every shown window along.
 TEST(ProgramUnderXvfb, UnderAWindowManagerTheWindowsGoWithTheDeck)
 {
     TempDir home;
     LinkProgramFolders(home);
-    const std::string exe = std::string(std::getenv("QUORVEL_BUILD_DIR")) + "/program/quorvel";
-    const std::string script = "H='" + home.path() + "' EXE='" + exe + "' xvfb-run -a -s '-screen 0 1280x1024x24' sh -c '"
-        "openbox >/dev/null 2>&1 & wm=$!; "
-        "for i in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window && break; sleep 0.1; done; "
-        "QUORVEL_HOME=$H XDG_MUSIC_DIR=$H SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb \"$EXE\" >$H/out.txt 2>&1 & pid=$!; "
+    const std::string commands =
         "for i in $(seq 100); do xwininfo -name \"Quorvel Audio Player Deck\" 2>/dev/null | grep -q IsViewable && break; "
         "  sleep 0.1; done; sleep 1; "
         "deck=$(xdotool search --name \"^Quorvel Audio Player Deck$\"); "
@@ -99,9 +115,8 @@ TEST(ProgramUnderXvfb, UnderAWindowManagerTheWindowsGoWithTheDeck)
         "for w in $(xprop -root _NET_CLIENT_LIST | sed \"s/.*#//; s/,/ /g\"); do "
         "  xprop -id $w _NET_WM_STATE | grep -q SKIP_TASKBAR || xprop -id $w WM_NAME; done >$H/taskbar.txt; "
         "xdotool mousemove --window $deck 280 7 click 1; sleep 1; states >$H/minimised.txt; "
-        "wmctrl -ia $deck; sleep 1; states >$H/restored.txt; "
-        "kill -TERM $pid; wait $pid; kill $wm'";
-    ASSERT_EQ(RunShell(script), 0) << ReadAll(home.file("out.txt"));
+        "wmctrl -ia $deck; sleep 1; states >$H/restored.txt; ";
+    ASSERT_EQ(RunProgramUnderOpenbox(home, "dummy", commands), 0) << ReadAll(home.file("out.txt"));
     EXPECT_EQ(ReadAll(home.file("taskbar.txt")), "WM_NAME(STRING) = \"Quorvel Audio Player Deck\"\n");
     EXPECT_EQ(ReadAll(home.file("minimised.txt")), "Iconic Iconic ");
     EXPECT_EQ(ReadAll(home.file("restored.txt")), "Normal Normal ");
@@ -620,4 +635,41 @@ kill -TERM $pid; wait $pid
             }
         }
     }
+}
+
+// Under a window manager, as a user meets them: a box at start-up, before the deck reached its
+// place, shows in the middle of the screen; the system information dialog, opened from the
+// preferences dialog and closed with Return, leaves the focus with the preferences dialog, so
+// a space then presses its button again.
+TEST(ProgramUnderXvfb, UnderAWindowManagerABoxIsCentredAndAClosedDialogHandsTheFocusBack)
+{
+    TempDir home;
+    LinkProgramFolders(home);
+    const std::string commands =
+        "shown() { xwininfo -name \"$1\" 2>/dev/null | grep -q IsViewable; }; "
+        "await() { for i in $(seq 50); do shown \"$1\" && return; sleep 0.1; done; }; "
+        "await Error; sleep 0.5; "
+        "box=$(xdotool search --name \"^Error$\"); "
+        "{ xwininfo -id $box | sed -n \"s/.*Absolute upper-left [XY]: *//p; s/.*Width: *//p; s/.*Height: *//p\"; "
+        "  xprop -id $box _NET_FRAME_EXTENTS | sed \"s/.*= //; s/,/ /g\"; } | tr \"\\n\" \" \" >$H/box.txt; "
+        "xdotool key Return; "
+        "for i in $(seq 50); do shown Error || break; sleep 0.1; done; sleep 0.5; "
+        "deck=$(xdotool search --name \"^Quorvel Audio Player Deck$\"); "
+        "xdotool mousemove --window $deck 7 7 click 1; await \"Preferences Dialog\"; sleep 0.3; "
+        "prefs=$(xdotool search --name \"^Preferences Dialog$\"); "
+        "xdotool mousemove --window $prefs 440 12 click 1; sleep 0.3; "
+        "xdotool mousemove --window $prefs 250 267 click 1; await \"System Information\"; sleep 0.3; "
+        "xdotool key Return; sleep 0.5; xdotool getactivewindow getwindowname >$H/active.txt; "
+        "xdotool key space; await \"System Information\"; "
+        "shown \"System Information\" && echo again >$H/again.txt; "
+        "xdotool key Return; sleep 0.3; ";
+    ASSERT_EQ(RunProgramUnderOpenbox(home, "alsa", commands), 0) << ReadAll(home.file("out.txt"));
+    int x = 0, y = 0, width = 0, height = 0, left = 0, right = 0, top = 0, bottom = 0;
+    std::istringstream(ReadAll(home.file("box.txt"))) >> x >> y >> width >> height >> left >> right >> top >> bottom;
+    ASSERT_GT(width, 0) << ReadAll(home.file("box.txt"));
+    const QRect frame(x - left, y - top, width + left + right, height + top + bottom);
+    EXPECT_LE(std::abs(frame.center().x() - 640), 1) << frame.x() << "," << frame.y();
+    EXPECT_LE(std::abs(frame.center().y() - 512), 1) << frame.x() << "," << frame.y();
+    EXPECT_EQ(ReadAll(home.file("active.txt")), "Preferences Dialog\n");
+    EXPECT_EQ(ReadAll(home.file("again.txt")), "again\n") << "the space was lost";
 }

@@ -1,7 +1,6 @@
 #include "platform/ui/Dialogs.h"
 
 #include "platform/TextFile.h"
-#include "platform/ui/Forms.h"
 #include "platform/ui/Graphics.h"
 
 #include <QDir>
@@ -271,7 +270,6 @@ std::string QtFilterText(const std::string& filter)
 
 bool TQtDialogService::Execute(const TFileDialogRequest& request, std::vector<std::string>& files)
 {
-    const TFocusReturn focusReturn;
     TPlaceFolders places(request.Places);
     TNameMirror mirror;
     QFileDialog dialog(owner_, QString::fromStdString(request.Title));

@@ -2,20 +2,16 @@
 
 #include "platform/ui/Fonts.h"
 #include "platform/ui/ListBox.h"
+#include "platform/ui/WindowPlacement.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QEventLoop>
-#include <QGuiApplication>
-#include <QScreen>
+#include <QPushButton>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QWindowStateChangeEvent>
 #include <QWindow>
-
-#include <xcb/xcb.h>
-
-#include <cstring>
 
 namespace {
 
@@ -163,21 +159,6 @@ QObject* TFormBinder::Find(const std::string& name) const
 
 namespace {
 
-xcb_connection_t* XConnection()
-{
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 && QGuiApplication::platformName() == "xcb" ? x11->connection() : nullptr;
-}
-
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
-{
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-    const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return found;
-}
-
 // Marks a window that is not mapped as one the taskbar leaves out (X11 only).
 void SkipTaskbar(QWidget& window)
 {
@@ -190,22 +171,7 @@ void SkipTaskbar(QWidget& window)
                             XCB_ATOM_ATOM, 32, 1, &skip);
 }
 
-// Whether the X event tells that the window manager set or changed a window's frame.
-bool FramesWindow(const xcb_generic_event_t& event)
-{
-    if ((event.response_type & 0x7F) != XCB_PROPERTY_NOTIFY)
-        return false;
-    static const xcb_atom_t extents = Atom(XConnection(), "_NET_FRAME_EXTENTS");
-    return reinterpret_cast<const xcb_property_notify_event_t&>(event).atom == extents;
-}
-
 } // namespace
-
-QPoint InsideArea(const QRect& frame, const QRect& area)
-{
-    return {std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width())),
-            std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()))};
-}
 
 TForm::TForm(TFormDescription description) : description_(std::move(description))
 {
@@ -214,20 +180,36 @@ TForm::TForm(TFormDescription description) : description_(std::move(description)
     setWindowTitle(QString::fromStdString(description_.Caption));
     MapWindowsFontNames();
     setFont(FormFont());
-    HoldSize(description_.Width, description_.Height);
-    if (description_.Position == poDesigned)
-        setGeometry(description_.Left, description_.Top, description_.Width, description_.Height);
-    else
-        resize(description_.Width, description_.Height);  // a place set here would bind the window manager
+    Resize(description_.Width, description_.Height);
+    if (description_.Position == poDesigned)  // elsewhere a place set here would bind the window manager
+        setGeometry(QRect(QPoint(description_.Left, description_.Top), size()));
 }
 
 void TForm::Create()
 {
     BuildComponents();
+    for (const TComponentDescription& d : description_.Components)
+        if (d.Default)
+            BindDefaultButton(*static_cast<TButton*>(components_.at(d.Name)));
     TFormBinder binder(*this);
     Bind(binder);
     BindEvents(binder);
     Fire(OnCreate);
+}
+
+// Return and Enter press the default button wherever the focus is in the form, as in a dialog:
+// a focused button takes them itself, and a memo keeps them for its lines.
+void TForm::BindDefaultButton(TButton& button)
+{
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* shortcut = new QShortcut(QKeySequence(key), this);
+        connect(shortcut, &QShortcut::activated, this, [this, &button] {
+            if (auto* focused = qobject_cast<QPushButton*>(focusWidget()))
+                focused->click();
+            else if (button.isVisible())
+                button.Click();
+        });
+    }
 }
 
 void TForm::Free()
@@ -324,23 +306,24 @@ QObject* TForm::FindComponent(const std::string& name) const
 
 void TForm::SetBounds(int left, int top, int width, int height)
 {
-    HoldSize(width, height);
-    setGeometry(left, top, std::max(width, 0), std::max(height, 0));
+    Resize(width, height);
+    setGeometry(QRect(QPoint(left, top), size()));
     AlignControls(this);  // a hidden window gets its resize event only when shown
 }
 
 void TForm::SetSize(int width, int height)
 {
-    HoldSize(width, height);
-    resize(std::max(width, 0), std::max(height, 0));
+    Resize(width, height);
     AlignControls(this);
 }
 
-// A window with a border is a dialog: the program sizes it, its user cannot.
-void TForm::HoldSize(int width, int height)
+void TForm::Resize(int width, int height)
 {
-    if (!description_.Borderless)
-        setFixedSize(std::max(width, 0), std::max(height, 0));
+    const QSize size(std::max(width, 0), std::max(height, 0));
+    if (description_.Borderless)
+        resize(size);
+    else
+        setFixedSize(size);  // a dialog border: the user does not resize it
 }
 
 void TForm::resizeEvent(QResizeEvent* event)
@@ -384,46 +367,32 @@ void TForm::setVisible(bool visible)
         if (owner_)
             SkipTaskbar(*this);  // a window manager may drop the mark when the window is withdrawn
     }
-    // The frame as last shown, read while the window still has it; a first showing knows the
-    // client area only.
-    if (!visible && !isHidden() && windowHandle() && !windowHandle()->frameMargins().isNull())
-        frame_ = windowHandle()->frameMargins();
-    if (visible && isHidden() && description_.Position == poScreenCenter)
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QRect area = screen->availableGeometry();
-            QRect placed(QPoint(), size().grownBy(frame_));
-            placed.moveCenter(area.center());
-            placed.moveTopLeft(InsideArea(placed, area));
-            setGeometry(QRect(placed.topLeft() + QPoint(frame_.left(), frame_.top()), size()));
-        }
-    QWidget::setVisible(visible);
-}
-
-void TForm::KeepOnScreen()
-{
-    QWindow* window = windowHandle();
-    if (!window || !isVisible())
-        return;
-    const QRect frame = window->frameGeometry();
-    const QPoint inside = InsideArea(frame, window->screen()->availableGeometry());
-    if (inside != frame.topLeft())
-        move(inside);
+    if (description_.Borderless)
+        QWidget::setVisible(visible);
+    else
+        opener_.SetVisible(*this, visible, [&] { QWidget::setVisible(visible); });
 }
 
 bool TForm::nativeEvent(const QByteArray& eventType, void* message, qintptr* result)
 {
-    // Qt reads the new frame after this filter: the window is checked once it has.
-    if (!description_.Borderless && eventType == "xcb_generic_event_t" &&
-        FramesWindow(*static_cast<const xcb_generic_event_t*>(message)))
-        QMetaObject::invokeMethod(this, &TForm::KeepOnScreen, Qt::QueuedConnection);
+    if (!description_.Borderless)
+        placement_.NativeEvent(*this, eventType, message);
     return QWidget::nativeEvent(eventType, message, result);
 }
 
 void TForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!event->spontaneous())
-        Fire(OnShow);
+    if (event->spontaneous())
+        return;
+    Fire(OnShow);
+    // In the size the show handler left, before the window manager maps the window; the
+    // system chooses the first place of a form shown where it puts it.
+    if (description_.Position == poScreenCenter)
+        placement_.Shown(*this, [this] { return WorkArea(*this); });
+    else if (!description_.Borderless && (description_.Position != poDefault || shownBefore_))
+        placement_.Shown(*this);
+    shownBefore_ = true;
 }
 
 void TForm::hideEvent(QHideEvent* event)
@@ -435,19 +404,10 @@ void TForm::hideEvent(QHideEvent* event)
     }
 }
 
-TFocusReturn::TFocusReturn() : opener_(QApplication::activeWindow()) {}
-
-TFocusReturn::~TFocusReturn()
-{
-    if (opener_ && opener_->isVisible())
-        opener_->activateWindow();
-}
-
 TModalResult TForm::ShowModal()
 {
     if (modalLoop_)
         return mrCancel;  // already modal, e.g. closed while a request of its own still waits
-    const TFocusReturn focusReturn;
     modalResult_ = mrNone;
     setWindowModality(Qt::ApplicationModal);
     QEventLoop loop;

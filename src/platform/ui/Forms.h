@@ -5,6 +5,7 @@
 #include "platform/ui/ImageList.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Timer.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QPointer>
 
@@ -130,24 +131,6 @@ private:
     std::map<std::string, THandler> handlers_;
 };
 
-// The top left corner that puts FRAME inside AREA, as near as it can; the top left part
-// stays in view when the frame is larger.
-QPoint InsideArea(const QRect& frame, const QRect& area);
-
-// The window that was active when a modal window opened: the end of the modal window's
-// life makes it active again, so that the keys typed next reach it, not the window the
-// window manager chose.
-class TFocusReturn {
-public:
-    TFocusReturn();
-    ~TFocusReturn();
-    TFocusReturn(const TFocusReturn&) = delete;
-    TFocusReturn& operator=(const TFocusReturn&) = delete;
-
-private:
-    QPointer<QWidget> opener_;
-};
-
 // A top-level window. Create() builds it: the components of the description, the form's
 // Bind (component fields, handlers), the event bindings, then OnCreate. Free() destroys it:
 // a visible form is hidden first (OnHide), then OnDestroy, then the object goes.
@@ -212,21 +195,23 @@ protected:
     bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
-    void HoldSize(int width, int height);
     void BuildComponents();
     void BindEvents(const TFormBinder& binder);
     void Fire(const TNotifyEvent& event);
 
+    void BindDefaultButton(TButton& button);
     void EndModal(TModalResult result);
     void SetSize(int width, int height);
-    // Moves a framed window wholly into the screen's work area, title bar first.
-    void KeepOnScreen();
+    // Framed forms keep the size the program gives them.
+    void Resize(int width, int height);
 
     TFormDescription description_;
     std::map<std::string, QObject*> components_;
     TModalResult modalResult_ = mrNone;
     QEventLoop* modalLoop_ = nullptr;
-    QMargins frame_;  // the frame the window manager gave the window when it was last shown
     QPointer<TForm> owner_;
+    TOpener opener_;
+    TFramePlacement placement_;
+    bool shownBefore_ = false;
     std::vector<QPointer<TForm>> owned_;
 };

@@ -1,8 +1,7 @@
 #pragma once
-// The program's message service: modal QMessageBoxes owned by the main window.
+// The program's message service: modal QMessageBoxes owned by the window the user works in,
+// or by the main window.
 #include "platform/MessageService.h"
-
-#include <QMargins>
 
 class QWidget;
 
@@ -14,5 +13,4 @@ public:
 
 private:
     QWidget* owner_ = nullptr;
-    QMargins frame_;  // the frame the window manager gave the last box
 };

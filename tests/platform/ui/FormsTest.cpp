@@ -1,7 +1,11 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/ListBox.h"
 
 #include <QFontInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
@@ -288,4 +292,99 @@ TEST(Align, PanelsTakeTheirStripsInOrderAndTheClientTheRest)
     EXPECT_EQ(rect("PLBottomPanel"), "0,142 350x38");
     EXPECT_EQ(rect("PLRightPanel"), "325,20 25x122");
     EXPECT_EQ(resized, std::vector<std::string>{"0,29 25x93"});  // children laid out before OnResize
+}
+
+namespace {
+
+class TDialogForm : public TForm {
+public:
+    explicit TDialogForm(bool withDefault)
+        : TForm({.Name = "DialogForm",
+                 .Caption = "Test Dialog",
+                 .Width = 300,
+                 .Height = 200,
+                 .Borderless = false,
+                 .Components = {
+                     {.Kind = ckEdit, .Name = "Edit1", .Left = 8, .Top = 8, .Width = 120, .Height = 21},
+                     {.Kind = ckMemo, .Name = "Memo1", .Left = 8, .Top = 36, .Width = 120, .Height = 60},
+                     {.Kind = ckListBox, .Name = "ListBox1", .Left = 140, .Top = 8, .Width = 120, .Height = 88},
+                     {.Kind = ckButton, .Name = "OKBtn", .Left = 8, .Top = 160, .Width = 75, .Height = 25,
+                      .Caption = "OK", .Default = withDefault, .Events = {{"OnClick", "OKBtnClick"}}},
+                     {.Kind = ckButton, .Name = "SaveButton", .Left = 100, .Top = 160, .Width = 75, .Height = 25,
+                      .Caption = "Save", .Events = {{"OnClick", "SaveButtonClick"}}},
+                 }})
+    {
+    }
+
+    TEdit* Edit1 = nullptr;
+    TMemo* Memo1 = nullptr;
+    TListBox* ListBox1 = nullptr;
+    TButton* OKBtn = nullptr;
+    TButton* SaveButton = nullptr;
+
+    void OKBtnClick(QObject*) { events.push_back("ok"); }
+    void SaveButtonClick(QObject*) { events.push_back("save"); }
+
+protected:
+    void Bind(TFormBinder& b) override
+    {
+        b.Component("Edit1", Edit1);
+        b.Component("Memo1", Memo1);
+        b.Component("ListBox1", ListBox1);
+        b.Component("OKBtn", OKBtn);
+        b.Component("SaveButton", SaveButton);
+        b.Handler("OKBtnClick", &TDialogForm::OKBtnClick);
+        b.Handler("SaveButtonClick", &TDialogForm::SaveButtonClick);
+    }
+};
+
+} // namespace
+
+// Return and Enter press a form's default button from wherever the focus is, as in a dialog; a
+// focused button takes them itself and a memo keeps them for its lines. A form without a default
+// button leaves them to its controls.
+TEST_F(FormsTest, ReturnAndEnterPressTheDefaultButton)
+{
+    const struct {
+        const char* what;
+        bool withDefault;
+        const char* focus;  // Edit1, Memo1, ListBox1 or SaveButton
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        std::vector<std::string> events;
+        int memoLines;  // a line break gives the empty memo two
+    } cases[] = {
+        {"Return in an edit box", true, "Edit1", Qt::Key_Return, Qt::NoModifier, {"ok"}, 0},
+        {"the keypad's Enter in an edit box", true, "Edit1", Qt::Key_Enter, Qt::KeypadModifier, {"ok"}, 0},
+        {"Return in a list box", true, "ListBox1", Qt::Key_Return, Qt::NoModifier, {"ok"}, 0},
+        {"Return on another button", true, "SaveButton", Qt::Key_Return, Qt::NoModifier, {"save"}, 0},
+        {"Return in a memo", true, "Memo1", Qt::Key_Return, Qt::NoModifier, {}, 2},
+        {"no default button", false, "ListBox1", Qt::Key_Return, Qt::NoModifier, {"key 13"}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* form = new TDialogForm(c.withDefault);
+        form->Create();
+        form->ListBox1->SetItems({"one", "two"});
+        form->ListBox1->OnKeyDown = [](QObject*, int& key, TShiftState) { events.push_back("key " + std::to_string(key)); };
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+        QWidget* focus = form->findChild<QWidget*>(c.focus);
+        ASSERT_NE(focus, nullptr);
+        QWidget* target = focus;
+        if (auto* button = dynamic_cast<TButton*>(focus))
+            target = button->Widget();
+        else if (auto* memo = dynamic_cast<TMemo*>(focus))
+            target = memo->Widget();
+        else if (auto* edit = dynamic_cast<TEdit*>(focus))
+            target = edit->Widget();
+        target->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return target->hasFocus(); }, 1000));
+        events.clear();
+        QTest::keyClick(target, c.key, c.modifiers);
+        EXPECT_EQ(events, c.events);
+        EXPECT_EQ(form->Memo1->Lines().size(), static_cast<std::size_t>(c.memoLines));
+        form->Free();
+    }
 }
