@@ -2,6 +2,7 @@
 
 #include "platform/TextFile.h"
 #include "platform/ui/Graphics.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QDir>
 #include <QFile>
@@ -242,6 +243,21 @@ void WithdrawTemporaryFolders(QFileDialog& dialog, const QString& ownDir, Tempor
     dialog.setHistory(history);
 }
 
+// Qt's file dialog, which gives the focus back to the window the user opened it from when it
+// closes, as the other dialogs do.
+class TFileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void setVisible(bool visible) override
+    {
+        opener_.SetVisible(*this, visible, [&] { QFileDialog::setVisible(visible); });
+    }
+
+private:
+    TOpener opener_;
+};
+
 } // namespace
 
 void SetDialogService(TDialogService* service)
@@ -272,7 +288,7 @@ bool TQtDialogService::Execute(const TFileDialogRequest& request, std::vector<st
 {
     TPlaceFolders places(request.Places);
     TNameMirror mirror;
-    QFileDialog dialog(owner_, QString::fromStdString(request.Title));
+    TFileDialog dialog(owner_, QString::fromStdString(request.Title));
     // Qt's own dialog: a desktop's native one would not show the places.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     const QString ownDir = dialog.directory().absolutePath();
