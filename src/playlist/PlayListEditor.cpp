@@ -427,16 +427,23 @@ void TPlayListEditorForm::PlayPlayListSong(int Mode)
     EqualizerFormSkinned->WakeVisualEffects();
 }
 
-void TPlayListEditorForm::VisualPlayListListBoxDblClick(QObject*)
+// The deck's start check follows Enter too: the deck shows the song playing, not the state a
+// failed song or Stop left.
+void TPlayListEditorForm::PlayFirstSelectedEntry()
 {
     PlayPlayListSong(4);
     DeckForm->CheckIfPlayingWasStartedCorrectly();
 }
 
+void TPlayListEditorForm::VisualPlayListListBoxDblClick(QObject*)
+{
+    PlayFirstSelectedEntry();
+}
+
 void TPlayListEditorForm::VisualPlayListListBoxKeyDown(QObject*, int& Key, TShiftState)
 {
     if (Key == VK_RETURN) {
-        PlayPlayListSong(4);
+        PlayFirstSelectedEntry();
     } else if (Key == VK_DELETE) {
         DeleteSelectedItems(*VisualPlayListListBox);
     }

@@ -121,6 +121,7 @@ public:
     void PLMenuButtonMouseDown(QObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void PLMenuButtonMouseUp(QObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void PLMenuButtonClick(QObject* Sender);
+    void PlayFirstSelectedEntry();
     void VisualPlayListListBoxDblClick(QObject* Sender);
     void VisualPlayListListBoxKeyDown(QObject* Sender, int& Key, TShiftState Shift);
     void VisualPlayListListBoxMouseDown(QObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);

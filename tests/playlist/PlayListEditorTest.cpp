@@ -22,6 +22,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QListView>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -1327,6 +1328,38 @@ TEST_F(PlayListEditorTest, Latin1NamesAreListedInTheAddDialogsAndAddedByteForByt
     for (const std::string& file : {songs + "/Caf\xE9.wav", songs + "/Plain.wav", folder + "/Take.wav"})
         EXPECT_TRUE(std::filesystem::is_regular_file(file)) << file;
     EXPECT_EQ(ReadAll(home.file("QtProject.conf")).find("quorvel-names"), std::string::npos);
+    ::unsetenv("TMPDIR");
+}
+
+// A folder entered by typing its name in the add dialog's name box lists its Latin-1 song too,
+// and the song chosen there is added byte for byte.
+TEST_F(PlayListEditorTest, AFolderEnteredByItsTypedNameListsItsLatin1Song)
+{
+    SetDialogService(nullptr);  // Qt's own dialogs
+    std::filesystem::create_directory(home.file("tmp"));
+    ::setenv("TMPDIR", home.file("tmp").c_str(), 1);
+    const QtSettingsFolder settings(home.path());
+    const std::string songs = home.file("Old/Songs");
+    home.write("Old/Songs/Caf\xE9.wav", "RIFF");
+    home.write("Old/Songs/Plain.wav", "RIFF");
+    list->Clear();
+    TotalPlayListFiles = 0;
+    DeckForm->SongsFolder = home.file("Old");
+
+    FileDialogDriver addFiles([](FileDialogDriver& d) {
+        EXPECT_EQ(d.Listed(1), QStringList{"Songs"});
+        QLineEdit& name = *d.dialog->findChild<QLineEdit*>("fileNameEdit");
+        QTest::keyClicks(&name, "Songs");
+        QTest::keyClick(&name, Qt::Key_Return);
+        EXPECT_EQ(d.Listed(2), (QStringList{QString::fromUtf8("Caf\xC3\xA9.wav"), "Plain.wav"}));
+        d.ClickFile(QString::fromUtf8("Caf\xC3\xA9.wav"));
+        QTest::keyClick(&name, Qt::Key_Return);
+    });
+    Click(Control("PLMenu1Button3"));
+    ASSERT_TRUE(addFiles.driven);
+    EXPECT_EQ(list->Items(), std::vector<std::string>{MakePlaylistLine(songs + "/Caf\xE9.wav")});
+    EXPECT_EQ(DeckForm->SongsFolder, songs);
+    EXPECT_TRUE(std::filesystem::is_empty(home.file("tmp")));
     ::unsetenv("TMPDIR");
 }
 

@@ -2,11 +2,13 @@
 
 #include "platform/TextFile.h"
 #include "platform/ui/Graphics.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
@@ -241,6 +243,21 @@ void WithdrawTemporaryFolders(QFileDialog& dialog, const QString& ownDir, Tempor
     dialog.setHistory(history);
 }
 
+// Qt's file dialog, which gives the focus back to the window the user opened it from when it
+// closes, as the other dialogs do.
+class TFileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void setVisible(bool visible) override
+    {
+        opener_.SetVisible(*this, visible, [&] { QFileDialog::setVisible(visible); });
+    }
+
+private:
+    TOpener opener_;
+};
+
 } // namespace
 
 void SetDialogService(TDialogService* service)
@@ -271,7 +288,7 @@ bool TQtDialogService::Execute(const TFileDialogRequest& request, std::vector<st
 {
     TPlaceFolders places(request.Places);
     TNameMirror mirror;
-    QFileDialog dialog(owner_, QString::fromStdString(request.Title));
+    TFileDialog dialog(owner_, QString::fromStdString(request.Title));
     // Qt's own dialog: a desktop's native one would not show the places.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     const QString ownDir = dialog.directory().absolutePath();
@@ -280,12 +297,15 @@ bool TQtDialogService::Execute(const TFileDialogRequest& request, std::vector<st
     if (!request.InitialDir.empty())
         dialog.setDirectory(mirror.Shown(places.FromTarget(request.InitialDir)));
     // A folder entered that holds names Qt does not list is shown through its mirror, and left
-    // for the folder itself where it needs none.
-    QObject::connect(&dialog, &QFileDialog::directoryEntered, &dialog, [&](const QString& entered) {
+    // for the folder itself where it needs none. Qt's own dialog lists the folder through its
+    // model, which hears of every way in: a folder whose name is typed gives no directoryEntered.
+    const auto enter = [&](const QString& entered) {
         const QString shown = mirror.Shown(mirror.Bytes(entered));
         if (shown != entered)
             QTimer::singleShot(0, &dialog, [&dialog, shown] { dialog.setDirectory(shown); });
-    });
+    };
+    if (auto* model = dialog.findChild<QFileSystemModel*>())
+        QObject::connect(model, &QFileSystemModel::rootPathChanged, &dialog, enter);
     switch (request.Kind) {
     case TFileDialogRequest::dkOpen:
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
