@@ -505,10 +505,12 @@ TEST(ProgramUnderXvfb, Latin1NamesOfASongASkinAndAPlugInSurviveARestart)
         "  pid=$!; for i in $(seq 100); do xwininfo -name \"Quorvel Audio Player Deck\" 2>/dev/null | grep -q IsViewable "
         "    && break; sleep 0.1; done; sleep 1; "
         "  deck=$(xdotool search --name \"^Quorvel Audio Player Deck$\"); "
-        "  list=$(xdotool search --name \"^Quorvel Audio Player Playlist Editor$\"); }; "
+        "  list=$(xdotool search --name \"^Quorvel Audio Player Playlist Editor$\"); [ -n \"$deck\" ]; }; "
+        "stop() { kill -TERM $pid; for i in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done; "
+        "  kill -0 $pid 2>/dev/null && { kill -KILL $pid; return 4; }; wait $pid; }; "
         "waitfor() { for i in $(seq 50); do w=$(xdotool search --onlyvisible --name \"$1\") && return 0; sleep 0.1; done; "
         "  return 1; }; "
-        "start; "
+        "start || exit 7; "
         "xdotool mousemove --window $list 14 109 click 1; sleep 0.3; xdotool mousemove --window $list 12 108 click 1; "
         "waitfor \"^Add Files To PlayList$\" || exit 5; sleep 0.5; "
         "xdotool windowfocus --sync $w; xdotool type --delay 30 \"Caf\303\251.wav\"; xdotool key Return; sleep 0.5; "
@@ -517,15 +519,15 @@ TEST(ProgramUnderXvfb, Latin1NamesOfASongASkinAndAPlugInSurviveARestart)
         "xdotool mousemove --window $w 36 70 click --repeat 2 --delay 80 1; sleep 1; "
         "xdotool mousemove --window $w 160 11 click 1; sleep 0.3; "
         "xdotool mousemove --window $w 46 100 click 1; sleep 0.2; xdotool mousemove --window $w 64 73 click 1; sleep 1; "
-        "kill -TERM $pid; wait $pid || exit 1; "
-        "start; import -window root $H/shot.png; "
+        "stop || exit 1; "
+        "start || { stop; exit 8; }; import -window root $H/shot.png; "
         "xwininfo -name \"Quorvel Audio Player Deck\" | sed -n \"s/.*Absolute upper-left [XY]: *//p\" >$H/deck.txt; "
         "for w in $(xdotool search --onlyvisible --name .); do xdotool getwindowname $w; done | sort >$H/windows.txt; "
         "xdotool mousemove --window $list 60 24 click --repeat 2 --delay 80 1; sleep 1.2; "
         "import -window $deck -crop 63x13+36+26 +repage $H/before.png; sleep 2; "
         "import -window $deck -crop 63x13+36+26 +repage $H/after.png; "
         "compare -metric AE $H/before.png $H/after.png null: 2>$H/changed.txt; "
-        "kill -TERM $pid; wait $pid || exit 2'";
+        "stop || exit 2'";
     ASSERT_EQ(RunShell(script), 0) << ReadAll(home.file("out.txt"));
 
     EXPECT_EQ(ReadAll(home.file("windows.txt")),
