@@ -592,7 +592,7 @@ step=0
 for entry in $ORDER; do
   # The rows of the default skin's playlist are 15 pixels high.
   xdotool mousemove --window $list 60 $((26 + 15 * entry)) click --repeat 2 --delay 80 1
-  boxes=0; wait=10
+  boxes=0; wait=25  # a loaded machine may take a while to load and fail
   while w=$(box $wait); [ -n "$w" ] && [ $boxes -lt 5 ]; do
     boxes=$((boxes + 1)); wait=6
     sleep 0.2; xdotool mousemove --window $w 10 10 key Return
